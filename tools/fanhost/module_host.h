@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "aimp_sdk.h"
+#include "platform/module_loader.h"
+
+// What a player does with a visual plug-in module: load the file, look up the export, hold the
+// plug-in objects it hands out, and unload the file at the end.
+namespace fanhost {
+
+// One reference to a plug-in object; released when the holder goes.
+class PluginRef {
+ public:
+  PluginRef() = default;
+  explicit PluginRef(aimp::IVisualPlugin* plugin) : FPlugin(plugin) {}
+  PluginRef(PluginRef&& other) noexcept : FPlugin(other.Detach()) {}
+  PluginRef& operator=(PluginRef&& other) noexcept;
+  PluginRef(const PluginRef&) = delete;
+  PluginRef& operator=(const PluginRef&) = delete;
+  ~PluginRef() { Reset(); }
+
+  aimp::IVisualPlugin* Get() const { return FPlugin; }
+  const aimp::IVisualPluginVtbl& operator*() const { return *FPlugin->Vtbl; }
+  explicit operator bool() const { return FPlugin != nullptr; }
+  aimp::IVisualPlugin** Slot() { return &FPlugin; }
+  aimp::IVisualPlugin* Detach();
+  void Reset();
+
+ private:
+  aimp::IVisualPlugin* FPlugin = nullptr;
+};
+
+class ModuleHost {
+ public:
+  ModuleHost() = default;
+  ModuleHost(const ModuleHost&) = delete;
+  ModuleHost& operator=(const ModuleHost&) = delete;
+  ~ModuleHost() { Unload(); }
+
+  // False with LastError() set when the file does not load or lacks the export.
+  bool Load(const std::string& path);
+  void Unload();
+  bool Loaded() const { return FModule != nullptr; }
+  const std::string& LastError() const { return FError; }
+
+  // Calls the export with an empty variable and returns the object it stored.
+  PluginRef QueryVisual() const;
+  // Calls the export on the caller's own variable, as a host that reuses its variable does.
+  void QueryVisualInto(aimp::IVisualPlugin** variable) const { FQueryVisual(variable); }
+
+ private:
+  platform::ModuleHandle FModule = nullptr;
+  aimp::QueryVisualProc FQueryVisual = nullptr;
+  std::string FError;
+};
+
+// The module file named baseName in the folder of the running program.
+std::string ModulePathBesideExecutable(const std::string& baseName);
+
+// UTF-8 copy of a null-terminated UTF-16 text handed out by the module.
+std::string Narrow(const char16_t* text);
+
+}  // namespace fanhost
