@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/pixel_buffer.h"
+#include "platform/window.h"
+
+// What a user and a camera do to a real screen: pointer moves and button presses that go through
+// the window system like real input, and pictures of the screen as the display shows it.
+namespace window_test {
+
+void MovePointer(platform::Point to);
+void PressButton(platform::MouseButton button);
+void ReleaseButton(platform::MouseButton button);
+void TapEnterKey();
+
+// Asks the window to close the way the window system's own close does (WM_CLOSE on Windows, the
+// window manager's delete request on X).
+void RequestClose(platform::PopupWindow& window);
+
+// The screen's pixels in a rectangle, fourth byte 255.
+platform::PixelBuffer CaptureScreen(const platform::Rect& area);
+
+}  // namespace window_test
