@@ -3,24 +3,43 @@
 // closed window goes after its own close handling, and nothing outlives Deinitialize.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "host/animation_state.h"
+#include "host/failure_report.h"
 #include "host/module_export.h"
 #include "host/visual_plugin.h"
+#include "host/settings_file.h"
 #include "platform/window.h"
+#include "support/scratch_folder.h"
 
 namespace vf {
 namespace {
 
+// Each test keeps its settings in a folder of its own, as a host in its own folder would.
 struct Controller : ::testing::Test {
   aimp::IVisualPlugin* view = nullptr;
   TAIMP2Visual* plugin = nullptr;
+  std::filesystem::path settings;
 
   void SetUp() override {
+    const auto folder =
+        test::ScratchFolder(std::string("controller_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder / "PlugIns");
+    settings = folder / "PlugIns" / "Vindelux Fan.ini";
+    SetSettingsFilePathForTesting(settings.u16string());
     AIMP_QueryVisual(&view);
     plugin = TAIMP2Visual::FromInterface(view);
   }
-  void TearDown() override { view->Vtbl->Release(view); }
+  void TearDown() override {
+    view->Vtbl->Release(view);
+    SetSettingsFilePathForTesting({});
+  }
   void Click() { view->Vtbl->DisplayClick(view, 7, 9); }
+  TParametrs Stored() const { return ReadSettings(settings.u16string()); }
 };
 
 TEST_F(Controller, ClickBeforeInitializeOpensNothing) {
@@ -106,6 +125,78 @@ TEST_F(Controller, ReleasedWithTheWindowOpenLeavesNothingBehind) {
   other->Vtbl->DisplayClick(other, 0, 0);
   ASSERT_NE(TAIMP2Visual::FromInterface(other)->OptionsWnd(), nullptr);
   EXPECT_EQ(other->Vtbl->Release(other), 0);  // under ASan, a leak or a late event would show
+}
+
+TEST_F(Controller, OkWritesAtOnceAnotherCloseWritesNothingUntilDeinitialize) {
+  test::WriteBytes(settings, "[Options]\r\nFan=1\r\nBackground=3\r\nSpeed=12\r\n");
+  view->Vtbl->Initialize(view);
+  EXPECT_EQ(plugin->FanParametrs(), (TParametrs{12, 1, 3}));
+
+  Click();
+  plugin->OptionsWnd()->sTrackBar1.SetPosition(20);
+  plugin->OptionsWnd()->Close();
+  EXPECT_EQ(Stored(), (TParametrs{12, 1, 3})) << "a close without Ok writes nothing";
+  Click();
+  plugin->OptionsWnd()->sTrackBar2.SetPosition(6);
+  plugin->OptionsWnd()->sBitBtn1Click(&plugin->OptionsWnd()->sBitBtn1);
+  EXPECT_EQ(Stored(), (TParametrs{20, 1, 6})) << "Ok writes at once";
+
+  Click();
+  plugin->OptionsWnd()->sRadioButton1.SetChecked(true);
+  plugin->OptionsWnd()->Close();
+  view->Vtbl->Deinitialize(view);
+  EXPECT_EQ(Stored(), (TParametrs{20, 0, 6})) << "Deinitialize writes what is in effect";
+}
+
+TEST_F(Controller, AStoredFanWithoutFramesRunsWithoutASceneUntilTheWindowPicksOne) {
+  test::WriteBytes(settings, "[Options]\nFan=7\nBackground=2\nSpeed=15\n");
+  EXPECT_EQ(view->Vtbl->Initialize(view), aimp::kTrue);
+  EXPECT_EQ(plugin->Fans(), nullptr);
+  EXPECT_NE(plugin->TimerID(), 0u);
+  view->Vtbl->DisplayResize(view, 320, 240);
+  aimp::TAIMPVisualData data{};
+  view->Vtbl->DisplayRender(view, nullptr, &data);
+
+  Click();
+  ASSERT_NE(plugin->OptionsWnd(), nullptr);
+  plugin->OptionsWnd()->sRadioButton2.SetChecked(true);
+  ASSERT_NE(plugin->Fans(), nullptr);
+  EXPECT_EQ(plugin->Fans()->SkinFanIndex(), 1);
+  EXPECT_EQ(plugin->Fans()->SkinBackgroundIndex(), 2);
+  EXPECT_EQ(plugin->Fans()->Width(), 320);
+  EXPECT_EQ(Load(AnimationState.FramesCount), 31);
+  view->Vtbl->Deinitialize(view);
+}
+
+TEST_F(Controller, DeinitializeTearsDownEvenWhenTheFileRefusesTheSave) {
+  std::vector<std::u16string> reports;
+  SetFailureReportSink([&](std::u16string_view line) { reports.emplace_back(line); });
+  // A folder that does not exist refuses every write.
+  const auto refused = settings.parent_path() / "missing" / "Vindelux Fan.ini";
+  SetSettingsFilePathForTesting(refused.u16string());
+  view->Vtbl->Initialize(view);
+  Click();
+  view->Vtbl->Deinitialize(view);
+  EXPECT_EQ(plugin->OptionsWnd(), nullptr);
+  EXPECT_EQ(plugin->Fans(), nullptr);
+  EXPECT_EQ(plugin->TimerID(), 0u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(u"Deinitialize: Unable to write to "), std::u16string::npos);
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  SetFailureReportSink({});
+}
+
+TEST_F(Controller, CallsOutOfOrderWriteNoSettingsNobodyChose) {
+  view->Vtbl->Deinitialize(view);
+  view->Vtbl->DisplayResize(view, 100, 100);
+  aimp::TAIMPVisualData data{};
+  view->Vtbl->DisplayRender(view, nullptr, &data);
+  Click();
+  EXPECT_FALSE(std::filesystem::exists(settings));
+  view->Vtbl->Initialize(view);
+  view->Vtbl->Deinitialize(view);
+  view->Vtbl->Deinitialize(view);
+  EXPECT_EQ(Stored(), kDefaultParametrs);
 }
 
 }  // namespace
