@@ -10,6 +10,7 @@
 #include "host/settings_file.h"
 #include "host/slot_guard.h"
 #include "platform/window.h"
+#include "renderer/fan_layout.h"
 #include "renderer/imaging_lifetime.h"
 
 namespace vf {
@@ -170,6 +171,11 @@ void TAIMP2Visual::Render(aimp::DeviceContext DC) {
 
 void TAIMP2Visual::DisplayResize(std::int32_t AWidth, std::int32_t AHeight) {
   RunHandedOverWork();
+  // Refused before the scene or the shared state changes: the frames go on at the last good size.
+  if (!IsAreaWithinLimit(AWidth, AHeight)) {
+    ReportContainedFailure("DisplayResize", kAreaRefused);
+    return;
+  }
   const std::lock_guard scene(FSceneLock);
   Store(AnimationState.Frame1, 0);
   Store(AnimationState.Frame2, 0);

@@ -30,7 +30,11 @@ TCompositionSize CalcCompositionSize(std::int32_t fw, std::int32_t fh, std::int3
 
 TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_t AW, std::int32_t AH) {
   const std::int64_t pixels = std::int64_t{AOrig.OrigWidth} * AOrig.OrigHeight;
-  const std::int64_t budget = std::max(kCompositionBudgetFloor, 4 * std::int64_t{AW} * AH);
+  // Four times the area, but never more than the largest area: taken in this order, nothing
+  // overflows even for sides at the 32-bit edge.
+  const std::int64_t area = std::int64_t{std::max(1, AW)} * std::max(1, AH);
+  const std::int64_t budget = std::max(
+      kCompositionBudgetFloor, area > kLargestAreaPixels / 4 ? kLargestAreaPixels : 4 * area);
   if (pixels <= budget) return AOrig;
   const double scale = std::sqrt(static_cast<double>(budget) / static_cast<double>(pixels));
   auto shrink = [scale](std::int32_t side) {
@@ -41,6 +45,13 @@ TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_
   if (limited.OrigHeight == 1) limited.OrigWidth = static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigWidth, budget));
   if (limited.OrigWidth == 1) limited.OrigHeight = static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigHeight, budget));
   return limited;
+}
+
+static_assert(kLargestAreaPixels == 66355200, "kAreaRefused names the limit");
+
+bool IsAreaWithinLimit(std::int32_t AW, std::int32_t AH) {
+  // Sides below one pixel are drawn as one pixel, so they count as one here too.
+  return std::int64_t{std::max(1, AW)} * std::max(1, AH) <= kLargestAreaPixels;
 }
 
 TFanRects CalcFanRects(std::int32_t OrigWidth, std::int32_t OrigHeight, const TRect& P,

@@ -104,12 +104,51 @@ TEST(FanLayout, CompositionOfThinAreasStaysWithinItsBudget) {
       EXPECT_EQ(limited, orig);
       continue;
     }
-    const std::int64_t budget = std::max(kCompositionBudgetFloor, 4 * std::int64_t{c.AW} * c.AH);
+    const std::int64_t budget = std::max(
+        kCompositionBudgetFloor, std::min(4 * std::int64_t{c.AW} * c.AH, kLargestAreaPixels));
     EXPECT_LE(std::int64_t{limited.OrigWidth} * limited.OrigHeight, budget);
     EXPECT_GE(std::int64_t{limited.OrigWidth} * limited.OrigHeight, budget / 4) << "shrunk too far";
     EXPECT_GE(std::min(limited.OrigWidth, limited.OrigHeight), 1);
     EXPECT_EQ(limited.OrigWidth >= limited.OrigHeight, orig.OrigWidth >= orig.OrigHeight);
   }
+}
+
+// At the corners of the 32-bit range no product overflows (the sanitizer lane traps one): a square
+// composition is kept, a thin one shrinks to at most the largest area, never below one pixel.
+TEST(FanLayout, CompositionAtTheCornersOfTheSizeRange) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    std::int32_t AW, AH;
+    bool kept;
+  } cases[] = {{kMax, kMax, true}, {65536, 65536, true}, {kMax, 1, false},
+               {1, kMax, false},   {kMax, 2, false},     {kMax, kMax / 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.AW << " x " << c.AH);
+    const auto orig = CalcCompositionSize(119, 119, c.AW, c.AH);
+    const auto limited = LimitCompositionSize(orig, c.AW, c.AH);
+    if (c.kept) {
+      EXPECT_EQ(limited, orig);
+      continue;
+    }
+    EXPECT_LE(std::int64_t{limited.OrigWidth} * limited.OrigHeight, kLargestAreaPixels);
+    EXPECT_GE(std::min(limited.OrigWidth, limited.OrigHeight), 1);
+  }
+}
+
+// The largest area counts pixels, sides of zero or less counting as one.
+TEST(FanLayout, AreasUpToTheLargestAreWithinTheLimit) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int32_t AW, AH;
+    bool within;
+  } cases[] = {{7680, 4320, true},     {15360, 4320, true}, {15361, 4320, false},
+               {8145, 8145, true},     {8146, 8146, false}, {65536, 65536, false},
+               {kMax, kMax, false},    {kMax, 1, false},    {66355200, 1, true},
+               {66355200, kMin, true}, {kMin, kMin, true},  {0, 0, true},
+               {kMin, kMax, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(IsAreaWithinLimit(c.AW, c.AH), c.within) << c.AW << " x " << c.AH;
 }
 
 }  // namespace
