@@ -9,6 +9,7 @@
 #include "host/random_generator.h"
 #include "host/settings_file.h"
 #include "host/slot_guard.h"
+#include "options/skin/internal_skins.h"
 #include "platform/window.h"
 #include "renderer/fan_layout.h"
 #include "renderer/imaging_lifetime.h"
@@ -206,9 +207,9 @@ void TAIMP2Visual::ShowOptionsWnd(void* owner) {
     FOptionsWnd->SetParametrs(FFanParametrs);
   }
   if (owner != nullptr) FOptionsWnd->SetOwner(owner);
+  // The controller's own order of the skins, which differs from the order they are stored in.
   static constexpr std::u16string_view kSkinNames[] = {
-      u"Deep (internal)", u"DarkGlass (internal)", u"MacOS (internal)", u"Cold (internal)",
-      u"TV-b (internal)"};
+      skin::kDeepSkin, skin::kDarkGlassSkin, skin::kMacOSSkin, skin::kColdSkin, skin::kTvBSkin};
   FOptionsWnd->sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
   const platform::Point cursor = platform::CursorPos();
   // Division truncates toward zero, as the window's placement has always done.

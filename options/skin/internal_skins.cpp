@@ -19,7 +19,7 @@ TFace Face(TGradient fill, std::uint32_t border, std::uint32_t highlight = 0xfff
 // Deep: a night-sea blue with cool cyan light.
 TSkin Deep() {
   TSkin s;
-  s.Name = u"Deep (internal)";
+  s.Name = kDeepSkin;
   s.Form = {.Background = Lin(0x12284a, 0x040a16), .Border = Hex(0x2d5a96), .InnerBorder = Hex(0x6a9ee6),
             .InnerBorderAlpha = 0.3f, .CornerRadius = 6, .HeaderBand = Lin(0x0c2446, 0x030914),
             .HeaderBandAlpha = 0.7f, .Divider = Hex(0x3d6fb3), .DividerAlpha = 0.45f,
@@ -48,7 +48,7 @@ TSkin Deep() {
 // DarkGlass: smoked graphite glass lit in amber.
 TSkin DarkGlass() {
   TSkin s;
-  s.Name = u"DarkGlass (internal)";
+  s.Name = kDarkGlassSkin;
   s.Form = {.Background = Glass(0x46494f, 0x2e3035, 0x222428, 0x0e0f11, 0.18f), .Border = Hex(0x000000),
             .InnerBorder = Hex(0x9aa0aa), .InnerBorderAlpha = 0.4f, .CornerRadius = 8,
             .HeaderBand = Lin(0x08090a, 0x1b1c1f), .HeaderBandAlpha = 0.6f, .Divider = Hex(0xffffff),
@@ -78,7 +78,7 @@ TSkin DarkGlass() {
 // MacOS: brushed light aluminium with aqua glass.
 TSkin MacOS() {
   TSkin s;
-  s.Name = u"MacOS (internal)";
+  s.Name = kMacOSSkin;
   s.Form = {.Background = Lin(0xf6f6f7, 0xcfd1d5), .Border = Hex(0x858890), .InnerBorder = Hex(0xffffff),
             .InnerBorderAlpha = 0.9f, .CornerRadius = 7, .HeaderBand = Lin(0xdfe1e5, 0xc4c7cd),
             .HeaderBandAlpha = 0.6f, .Divider = Hex(0x9a9da4), .DividerAlpha = 0.35f,
@@ -107,7 +107,7 @@ TSkin MacOS() {
 // TV-b: a black cathode-ray screen with green phosphor glow and scan lines.
 TSkin TvB() {
   TSkin s;
-  s.Name = u"TV-b (internal)";
+  s.Name = kTvBSkin;
   s.Form = {.Background = Lin(0x0d1a12, 0x020503), .Border = Hex(0x2f5a3c), .InnerBorder = Hex(0x58ff8f),
             .InnerBorderAlpha = 0.2f, .CornerRadius = 4, .HeaderBand = Lin(0x0b2414, 0x030e07),
             .HeaderBandAlpha = 0.75f, .Divider = Hex(0x3cff7a), .DividerAlpha = 0.2f,
@@ -137,7 +137,7 @@ TSkin TvB() {
 // Cold: frosted glass over ice blue, steel-blue ink.
 TSkin Cold() {
   TSkin s;
-  s.Name = u"Cold (internal)";
+  s.Name = kColdSkin;
   s.Form = {.Background = Lin(0xedf7fd, 0xadcde3), .Border = Hex(0x5a8cb2), .InnerBorder = Hex(0xffffff),
             .InnerBorderAlpha = 0.85f, .CornerRadius = 6, .HeaderBand = Lin(0xd2e8f6, 0x97bfdb),
             .HeaderBandAlpha = 0.6f, .Divider = Hex(0x6d9cc0), .DividerAlpha = 0.35f,
