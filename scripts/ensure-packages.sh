@@ -64,5 +64,5 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
   privileged dpkg --add-architecture i386
 fi
 apt_update_with_retries
-DEBIAN_FRONTEND=noninteractive privileged apt-get install -y -qq --no-install-recommends \
+DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends \
   "${missing[@]}" >/dev/null

@@ -23,7 +23,7 @@ done
 
 if ! command -v mmdebstrap >/dev/null; then
   apt_update_with_retries
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 fi
 
 work="$root/build/fresh-check"
@@ -74,7 +74,8 @@ for pass in "${passes[@]}"; do
 
   if [[ $pass == user ]]; then
     # The machine of a user who may use sudo: the user and sudo are the machine's, not the project's.
-    chroot "$dir" bash -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >/dev/null &&
+    chroot "$dir" bash -c 'apt-get -o DPkg::Lock::Timeout='"$apt_lock_seconds"' update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout='"$apt_lock_seconds"' install -y -qq sudo >/dev/null &&
       useradd -m -s /bin/bash fan && echo "fan ALL=(ALL) NOPASSWD:ALL" >/etc/sudoers.d/fan' \
       >"$work/setup-$pass.log" 2>&1
     home=/home/fan

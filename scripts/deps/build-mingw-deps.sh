@@ -175,7 +175,7 @@ add_deb_src() {
     if [[ -n $key ]]; then echo "Signed-By: $key"; fi
   } | privileged tee "$deb_src_list" >/dev/null
   # Only the new entry's index is fetched; the other lists stay as they were.
-  run_logged "$src_cache/apt-update.log" privileged apt-get update \
+  run_logged "$src_cache/apt-update.log" apt_get update \
     -o Dir::Etc::SourceList="$deb_src_list" -o Dir::Etc::SourceParts=- \
     -o APT::Get::List-Cleanup=0
 }
@@ -185,7 +185,7 @@ ensure_source_index() {
     add_deb_src
   elif ! apt-cache showsrc --only-source libpng1.6 2>/dev/null | grep -q '^Package:'; then
     say "deb-src entry present but its index is not downloaded; running apt-get update"
-    run_logged "$src_cache/apt-update.log" privileged apt-get update
+    run_logged "$src_cache/apt-update.log" apt_get update
   fi
 }
 
