@@ -12,6 +12,18 @@
 #include "support/image_compare.h"
 #include "support/pump.h"
 
+// GCC names the sanitizer it builds with in a macro, clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VF_SANITIZER_HOLDS_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VF_SANITIZER_HOLDS_MEMORY 1
+#endif
+#endif
+#ifndef VF_SANITIZER_HOLDS_MEMORY
+#define VF_SANITIZER_HOLDS_MEMORY 0
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -165,8 +177,9 @@ TEST(ModuleLoading, LoadsUsesAndUnloadsFiftyTimesWithoutGrowth) {
   // A little slack for allocator caches; one leaked scene alone is several megabytes a cycle.
   EXPECT_LE(after.handles, baseline.handles + 4);
   EXPECT_LE(after.drawingObjects, baseline.drawingObjects + 4);
-#if !defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer holds freed memory back on purpose; that lane's leak checker covers memory.
+#if !VF_SANITIZER_HOLDS_MEMORY
+  // The sanitizers keep freed memory back and shadow what is used, on purpose; the address
+  // sanitizer lane's leak checker covers memory there.
   EXPECT_LE(after.memoryBytes, baseline.memoryBytes + 16u * 1024 * 1024);
 #endif
 }
