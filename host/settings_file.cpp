@@ -1,6 +1,7 @@
 #include "host/settings_file.h"
 
 #include <optional>
+#include <string>
 
 #include "host/failure_report.h"
 #include "host/settings_number.h"
@@ -72,6 +73,16 @@ TSettingsPlaces SettingsPlaces() {
 
 void SetSettingsFilePathForTesting(std::u16string path, std::u16string userPath) {
   PlacesForTesting() = {std::move(path), std::move(userPath)};
+}
+
+TSettingsFile::TSettingsFile(std::u16string path) : FPath(std::move(path)) {
+  if (FPath.size() <= platform::LongestProfilePath()) return;
+  ReportContainedFailure("SettingsFile", platform::Utf16ToUtf8(FPath) + " is " +
+                                             std::to_string(FPath.size()) +
+                                             " characters long, more than the " +
+                                             std::to_string(platform::LongestProfilePath()) +
+                                             " the system's profile service takes: it reads "
+                                             "nothing from the file and writes nothing to it");
 }
 
 TSettingsFile::~TSettingsFile() { platform::FlushPrivateProfile(FPath); }

@@ -45,7 +45,9 @@ void SetSettingsFilePathForTesting(std::u16string path, std::u16string userPath 
 // letting go flushes whatever copy the platform keeps.
 class TSettingsFile {
  public:
-  explicit TSettingsFile(std::u16string path) : FPath(std::move(path)) {}
+  // A path longer than the platform's profile service takes is reported on the debug channel:
+  // the service would read nothing from it and refuse every write, without saying why.
+  explicit TSettingsFile(std::u16string path);
   ~TSettingsFile();
   TSettingsFile(const TSettingsFile&) = delete;
   TSettingsFile& operator=(const TSettingsFile&) = delete;

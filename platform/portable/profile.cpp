@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "ini_file.h"
@@ -172,5 +173,7 @@ bool WritePrivateProfileStringW(std::u16string_view section, std::u16string_view
 }
 
 void FlushPrivateProfile(const std::u16string&) {}
+
+std::size_t LongestProfilePath() { return std::numeric_limits<std::size_t>::max(); }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ bool WritePrivateProfileStringW(std::u16string_view section, std::u16string_view
   return ::WritePrivateProfileStringW(Wide(sectionText), Wide(keyText), Wide(valueText), Wide(fileName)) != FALSE;
 }
 
+std::size_t LongestProfilePath() { return MAX_PATH - 1; }
+
 void FlushPrivateProfile(const std::u16string& fileName) {
   // The service answers false after a flush whatever happened, so there is nothing to check.
   ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, Wide(fileName));

@@ -12,14 +12,16 @@ set -euo pipefail
 bin=$1
 work=$2
 rm -rf "$work"
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir -p "$work/home"
+# The runtime folder holds the server's socket, whose path a UNIX socket keeps within 108 bytes: a
+# short private folder of its own, wherever the build tree lies.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/vf-pulse-XXXXXX")
 fail() { echo "FAIL: $*" >&2; for log in "$work"/*.log; do echo "--- $log"; cat "$log"; done >&2; exit 1; }
 
 # Nothing of a sound server the machine may run, nor of its user's settings.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
-export PULSE_RUNTIME_PATH="$work/runtime/pulse" PULSE_STATE_PATH="$work/home/state"
-export PULSE_SERVER="unix:$work/runtime/pulse/native" PULSE_CLIENTCONFIG="$work/client.conf"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$runtime"
+export PULSE_RUNTIME_PATH="$runtime/pulse" PULSE_STATE_PATH="$work/home/state"
+export PULSE_SERVER="unix:$runtime/pulse/native" PULSE_CLIENTCONFIG="$work/client.conf"
 printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"
 unset DISPLAY WAYLAND_DISPLAY SDL_AUDIODRIVER PULSE_SINK PULSE_SOURCE
 
@@ -27,6 +29,7 @@ pids=()
 stop_all() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  rm -rf "$runtime"
 }
 trap stop_all EXIT
 
@@ -34,7 +37,7 @@ trap stop_all EXIT
 # timeout ends a daemon that outlives the test.
 pulseaudio -n --daemonize=no --use-pid-file=no --system=no --exit-idle-time=60 \
   --realtime=no --high-priority=no --disable-shm=yes --log-target=stderr \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/pulse/native" \
+  --load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/pulse/native" \
   >"$work/pulseaudio.log" 2>&1 &
 pids+=($!)
 

@@ -369,14 +369,16 @@ Result NextRunShowsTheStoredChoice(Session& s) {
 
 TEST(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
   Session s;
-  const fs::path scratch = vf::test::ScratchFolder("person_session");
+  // The player's files in a short private folder (the settings path must fit the profile service
+  // under wine); the logs and pictures in the build tree, to be looked at after the run.
+  const fs::path scratch = vf::test::OutputFolder("person_session");
   s.scratch = scratch;
-  s.folder = scratch / "player";
+  s.folder = vf::test::ScratchFolder("person_session") / "player";
   fs::create_directories(s.folder / "PlugIns");
   for (const char* file : {VF_FANHOST_FILE, VF_MODULE_FILE, VF_PLATFORM_FILE})
     if (*file != '\0') fs::copy_file(file, s.folder / fs::path(file).filename());
   s.settings = s.folder / "PlugIns" / "Vindelux Fan.ini";
-  s.track = scratch / "long.wav";
+  s.track = s.folder.parent_path() / "long.wav";
   WriteLongTrack(s.track);
   std::string why;
   s.desk = session::Desk::Open(scratch, why);

@@ -1,32 +1,74 @@
 #include "support/scratch_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <stdexcept>
+#include <string>
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <stdlib.h>
+#endif
 
 namespace vf::test {
+namespace {
+
+// One private folder per test process in the system's temporary folder, made under a name no other
+// process can take and removed when the process ends. Its paths stay short wherever the checkout
+// lies, as the system's limits want (the profile service's 260 characters, a socket's 108 bytes).
+class ProcessScratchRoot {
+ public:
+  ProcessScratchRoot() {
+#if defined(_WIN32)
+    // The system's temporary folder is the user's own; a name taken already is tried again.
+    const auto base = std::filesystem::temp_directory_path();
+    for (unsigned attempt = 0;; ++attempt) {
+      FPath = base / ("vf" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+      if (std::filesystem::create_directory(FPath)) break;
+    }
+#else
+    std::string pattern = (std::filesystem::temp_directory_path() / "vf-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a private temporary folder from " + pattern);
+    FPath = pattern;
+#endif
+  }
+  ~ProcessScratchRoot() { RemoveTree(FPath); }
+  ProcessScratchRoot(const ProcessScratchRoot&) = delete;
+  ProcessScratchRoot& operator=(const ProcessScratchRoot&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+
+  // A read-only file left by a test must not stop the clean-up.
+  static void RemoveTree(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+}  // namespace
 
 std::filesystem::path ScratchFolder(std::string_view name) {
-  // CTest runs the cases of one test program in parallel processes: each case gets a folder of its
-  // own, so that no case wipes another's files.
-  std::string testCase = "outside_a_test";
-  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
-    testCase = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : testCase)
-      if (c == '/' || c == '\\') c = '_';
-  }
+  static const ProcessScratchRoot root;
+  const std::filesystem::path folder = root.Path() / std::string(name);
+  ProcessScratchRoot::RemoveTree(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::filesystem::path OutputFolder(std::string_view name) {
   // Under the build tree's test output, wherever the program was started from, so a run by hand
   // from the source folder leaves it untouched too.
   const std::filesystem::path folder =
-      std::filesystem::path(VF_TEST_OUTPUT_DIR) / "scratch" / std::string(name) / testCase;
-  // A read-only file left by an earlier run must not stop the clean-up.
-  std::error_code ignored;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(folder);
+      std::filesystem::path(VF_TEST_OUTPUT_DIR) / std::string(name);
+  ProcessScratchRoot::RemoveTree(folder);
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -4,11 +4,16 @@
 #include <string>
 #include <string_view>
 
-// A fresh, empty folder for the files one test writes, inside the build tree (the folder the test
-// runs in), so a test run leaves the source tree untouched.
 namespace vf::test {
 
+// A fresh, empty folder for the files one test works with, in a private temporary folder of the
+// test process that goes with it: short paths however deep the checkout, and nothing left in the
+// source tree. CTest runs each case in a process of its own, so cases never share one.
 std::filesystem::path ScratchFolder(std::string_view name);
+
+// A fresh, empty folder under the build tree's test output for what a test leaves to be looked at
+// (pictures of the screen, logs); kept after the run.
+std::filesystem::path OutputFolder(std::string_view name);
 
 // A file's bytes, or the empty string when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ VF_PLATFORM_API std::u16string GetPrivateProfileStringW(std::u16string_view sect
 VF_PLATFORM_API bool WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
                                                std::u16string_view value,
                                                const std::u16string& fileName);
+
+// The longest file path, in characters, that the calls above take: the profile service of Windows
+// fails on longer ones (MAX_PATH), reading defaults and refusing writes. Our own reader takes any.
+VF_PLATFORM_API std::size_t LongestProfilePath();
 
 // WritePrivateProfileStringW with a null section, key and value: lets go of any copy of the file
 // the platform keeps, writing it out first.

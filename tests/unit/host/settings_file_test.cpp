@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "host/failure_report.h"
 #include "platform/module_services.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "renderer/errors.h"
@@ -344,6 +346,33 @@ TEST(ReadSettingsFromTwoPlaces, TakesTheNewerFile) {
     EXPECT_EQ(vf::ReadSettings(vf::TSettingsPlaces{besideHost.u16string(), user.u16string()}), c.expected) << c.name;
     EXPECT_EQ(Contents(folder), before) << c.name << ": reading makes nothing";
   }
+}
+
+// A settings path longer than the profile service takes is said on the debug channel, once, with
+// its length, instead of the service silently reading defaults and refusing to write.
+TEST(SettingsFile, APathTooLongForTheProfileServiceIsReported) {
+  if (platform::LongestProfilePath() == std::numeric_limits<std::size_t>::max())
+    GTEST_SKIP() << "this platform's profile files take paths of any length";
+  std::vector<std::string> reports;
+  vf::SetFailureReportSink(
+      [&](std::u16string_view line) { reports.push_back(platform::Utf16ToUtf8(line)); });
+  const fs::path root = ScratchFolder("long_path");
+  const std::u16string fits = (root / "Vindelux Fan.ini").u16string();
+  ASSERT_LE(fits.size(), platform::LongestProfilePath());
+  vf::SaveSettings(fits, Parametrs(25, 2, 4));
+  EXPECT_EQ(vf::ReadSettings(fits), Parametrs(25, 2, 4));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+
+  const std::u16string tooLong = (root / std::string(240, 'x') / "Vindelux Fan.ini").u16string();
+  EXPECT_EQ(vf::ReadSettings(tooLong), vf::kDefaultParametrs);
+  EXPECT_EQ(vf::ReadSettings(tooLong), vf::kDefaultParametrs);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(platform::Utf16ToUtf8(tooLong) + " is " +
+                            std::to_string(tooLong.size()) + " characters long, more than the " +
+                            std::to_string(platform::LongestProfilePath())),
+            std::string::npos)
+      << reports[0];
+  vf::SetFailureReportSink({});
 }
 
 }  // namespace
