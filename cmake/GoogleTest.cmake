@@ -10,6 +10,10 @@ function(vf_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main vf_warnings)
+  # Tests may look at the system itself, through its own headers.
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE vf_win32_system)
+  endif()
   if(VF_RUN_TESTS)
     # Listing at test time keeps a cross build from needing the emulator while it builds.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})

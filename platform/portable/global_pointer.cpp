@@ -6,6 +6,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "sdl_library.h"
+#include "window_system.h"
+
 namespace platform::portable {
 namespace {
 
@@ -25,7 +28,9 @@ std::mutex& QueryLock() {
 
 GlobalPointerState GlobalPointer() {
   GlobalPointerState state;
-  const char* driver = SDL_GetCurrentVideoDriver();
+  // Before the first window SDL is not even loaded, and knows no pointer either.
+  if (!VideoStarted()) return state;
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
     std::lock_guard guard(QueryLock());
     if (Display* display = QueryConnection()) {
@@ -39,7 +44,7 @@ GlobalPointerState GlobalPointer() {
       }
     }
   }
-  const Uint32 buttons = SDL_GetGlobalMouseState(&state.At.X, &state.At.Y);
+  const Uint32 buttons = Sdl().SDL_GetGlobalMouseState(&state.At.X, &state.At.Y);
   state.ButtonHeld = (buttons & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) != 0;
   return state;
 }

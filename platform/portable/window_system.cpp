@@ -1,5 +1,6 @@
-// Portable window system: lazy start of SDL's video, one lock around every SDL call, and the
-// routing of SDL's process-wide events to the queues of the threads that own the windows.
+// Portable window system: lazy loading of SDL and start of its video, one lock around every SDL
+// call, and the routing of SDL's process-wide events to the queues of the threads that own the
+// windows.
 #include "window_system.h"
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "sdl_library.h"
 
 namespace platform::portable {
 namespace {
@@ -30,7 +33,7 @@ struct WindowSystem {
   ~WindowSystem() {
     // Give the display connection back at exit; windows still open belong to threads that are
     // gone by now.
-    if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoReady) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -60,10 +63,10 @@ std::uint32_t WindowIdOf(const SDL_Event& event) {
 
 // Moves every event SDL holds into the queue of the window's owner. Called under the lock.
 void RouteSdlEvents(WindowSystem& system) {
-  SDL_PumpEvents();
+  Sdl().SDL_PumpEvents();
   SDL_Event batch[64];
   for (;;) {
-    const int count = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int count = Sdl().SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (count <= 0) break;
     for (int i = 0; i < count; ++i) {
       auto it = system.windows.find(WindowIdOf(batch[i]));
@@ -92,19 +95,20 @@ bool EnsureVideo() {
                          "windows are not made\n");
     return false;
   }
+  if (LoadSdl() == nullptr) return false;
   // A library keeps the process as it found it: no signal handlers, the screen saver allowed.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Plain software presentation: the windows are small, and shapes apply to them directly.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click on an inactive window is a click, as on Windows.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "vindelux-platform: no window system: %s\n", SDL_GetError());
+  Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vindelux-platform: no window system: %s\n", Sdl().SDL_GetError());
     return false;
   }
-  SDL_StopTextInput();
+  Sdl().SDL_StopTextInput();
   system.videoReady = true;
   gVideoStarted.store(true, std::memory_order_release);
   return true;
@@ -183,7 +187,7 @@ std::uint32_t DispatchWindowEvents() {
 }
 
 WindowWork PendingWindowWork() {
-  if (!VideoStarted()) return WindowWork::None;
+  if (!VideoStarted()) return WindowWork::Idle;
   auto& system = System();
   const auto self = std::this_thread::get_id();
   std::lock_guard guard(system.lock);
@@ -193,7 +197,7 @@ WindowWork PendingWindowWork() {
   for (const auto& [id, entry] : system.windows) {
     if (entry.owner == self && entry.window->Dragging()) return WindowWork::Drag;
   }
-  return WindowWork::None;
+  return WindowWork::Idle;
 }
 
 }  // namespace platform::portable

@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/api.h"
+#include "platform/window.h"
+
 // The portable window system over SDL2. SDL's event queue is process-wide, so this library alone
 // reads it and routes each event by window to the queue of the thread that owns the window; that
 // thread's message pump then delivers it. Every SDL call of the library is made under one lock.
+// What is exported here is the seam the host's platform library builds its own window and its
+// audio on: the same router, the same lock, in the one copy of SDL the process has.
 namespace platform::portable {
 
 // A window as the router sees it: it handles its own events and its drag, on its owner's thread.
-class RoutedWindow {
+class VF_PLATFORM_API RoutedWindow {
  public:
   virtual ~RoutedWindow() = default;
   // Called without the lock held; the window may be destroyed by the handlers it calls, so the
@@ -22,21 +27,21 @@ class RoutedWindow {
   virtual bool Dragging() const = 0;
 };
 
-std::recursive_mutex& SdlLock();
+VF_PLATFORM_API std::recursive_mutex& SdlLock();
 
 // Starts SDL's video the first time it is called (not at library load). False when there is no
 // display to put windows on; the reason is told once on standard error.
-bool EnsureVideo();
+VF_PLATFORM_API bool EnsureVideo();
 
 // Whether this process has started SDL's video; cheap and lock-free.
 bool VideoStarted();
 
-void RegisterWindow(std::uint32_t windowId, RoutedWindow* window);
+VF_PLATFORM_API void RegisterWindow(std::uint32_t windowId, RoutedWindow* window);
 // Stops routing the window's events (its object is going away) and says whether the calling
 // thread may destroy the window itself. Only its owner may, as on Windows, where DestroyWindow
 // fails for another thread's window: the window then stays, which is said on standard error, and
 // a debug build stops right there so the wrong call is found.
-bool UnregisterWindow(std::uint32_t windowId);
+VF_PLATFORM_API bool UnregisterWindow(std::uint32_t windowId);
 
 // Delivers the calling thread's queued window events, in order, then moves the windows it is
 // dragging. Returns the number of events delivered.
@@ -44,7 +49,12 @@ std::uint32_t DispatchWindowEvents();
 
 // What the calling thread's pump has to do for its windows: deliver waiting events, or move a
 // dragged window after the pointer.
-enum class WindowWork { None, Drag, Events };
+enum class WindowWork { Idle, Drag, Events };
 WindowWork PendingWindowWork();
+
+// The input and window events every kind of window passes on alike: closing, focus, the pointer
+// leaving, mouse buttons and motion, keys. False for anything else, which the window handles
+// itself or ignores.
+VF_PLATFORM_API bool TranslateCommonEvent(const SDL_Event& event, WindowEvent& out);
 
 }  // namespace platform::portable

@@ -6,8 +6,8 @@
 //   resize must be contained: the host keeps working at a small size, and once the space is given
 //   back the large size builds again.
 // The host's own surface stays at 1920 x 1080 throughout, so what fills the address space is the
-// module's. 64-bit processes climb the ladder only to 7680 x 4320: beyond it a 64-bit module finds
-// no limit of its own, only the machine's memory.
+// module's. Beyond the module's largest area (twice 7680 x 4320) a resize is refused and the
+// picture stays at the last size, so every process climbs the whole ladder.
 //
 // Usage: vf_limits [--ladder | --full-address-space]   (both when none is named; exit code 1 when
 //   the host stops working after a contained failure)
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
 
   bool working = true;
   for (const Size size : kLadder) {
-    if (!ladder || (!kThirtyTwoBit && size.width > 7680)) break;
+    if (!ladder) break;
     const Outcome grown = ResizeAndRender(host, size);
     PrintRow("the area grows", size, grown);
     if (grown.shown) continue;

@@ -1,8 +1,7 @@
 // The host window of the Windows back end on wine's (virtual) display: the window it makes, the
 // messages it turns into events, what the screen shows of a presented buffer, and full screen.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <memory>
@@ -10,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host_window.h"
 #include "platform/message_pump.h"
-#include "platform/window.h"
 #include "screen_input.h"
 
 namespace {

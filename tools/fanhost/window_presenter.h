@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fanhost/presenter.h"
-#include "platform/window.h"
+#include "platform/host_window.h"
 
 // The visualisation area in a window on the screen: the plug-in paints into an off-screen surface
 // of the window's client size, which is then presented in the window. The window's events arrive
