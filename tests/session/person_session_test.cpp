@@ -271,11 +271,20 @@ Result BackgroundChangesLive(Session& s) {
 }
 
 Result FanAndSpeedTakeClicks(Session& s) {
-  s.Click(s.options.left + kThirdFanX, s.options.top + kThirdFanY);
-  for (int i = 0; i < 2; ++i) {
-    std::this_thread::sleep_for(150ms);
-    s.Click(s.options.left + kSpeedTrackX, s.options.top + kSpeedTrackY);
-  }
+  // Each click is seen to land, as the eye sees it, before the next: the window's picture changes
+  // (the radio button, the slider's thumb).
+  const auto clickAndSee = [&s](int x, int y) {
+    const platform::PixelBuffer before = s.desk->Capture(s.options);
+    s.Click(s.options.left + x, s.options.top + y);
+    return WaitUntil([&] {
+      return vf::test::CountDifferentPixels(s.desk->Capture(s.options), before) > 0;
+    });
+  };
+  if (!clickAndSee(kThirdFanX, kThirdFanY)) return Fail() << "the third fan's button did not change";
+  for (int i = 0; i < 2; ++i)
+    if (!clickAndSee(kSpeedTrackX, kSpeedTrackY))
+      return Fail() << "click " << i + 1 << " on the speed slider moved nothing";
+  // Nothing is to happen here: a while without a file is all that can be seen of that.
   std::this_thread::sleep_for(200ms);
   if (fs::exists(s.settings)) return Fail() << "the settings were written before Ok";
   return Ok();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,6 +48,17 @@ struct Recorded {
 };
 
 // Lets the display catch up: messages pumped for a while.
+// Pumps until the condition holds, at most for the given time; true when it held.
+bool SettleUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+  while (!done()) {
+    if (static_cast<int>(end - GetTickCount()) <= 0) return false;
+    platform::PumpMessages();
+    Sleep(10);
+  }
+  return true;
+}
+
 void Settle(int milliseconds = 300) {
   const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
   while (static_cast<int>(end - GetTickCount()) > 0) {
@@ -154,7 +166,11 @@ TEST(HostWindowWin32, TheSystemsSizeLoopResizesAndAsksForFrames) {
   // Returns when the button is released.
   SendMessageW(r.hwnd, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
   hand.join();
-  Settle(100);
+  // The last step's size arrives through the pump: waited for, not guessed.
+  SettleUntil([&] {
+    const auto sizes = r.Of(Kind::Resize);
+    return !sizes.empty() && sizes.back().ClientWidth == 360 && sizes.back().ClientHeight == 260;
+  });
 
   const auto resizes = r.Of(Kind::Resize);
   ASSERT_FALSE(resizes.empty()) << "the drag resized nothing";

@@ -254,7 +254,8 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
   });
   PumpUntil([&] { return done.load(); }, 8000ms);
   hand.join();
-  PumpFor(100ms);
+  // The release's last move reaches the window through the pump; wait for it, not for a time.
+  PumpUntil([&] { return window->Bounds() == Rect{300, 140, 364, 188}; });
 
   ASSERT_FALSE(proposals.empty()) << "the filter saw no proposed position";
   EXPECT_EQ(proposals.back().Left, 296);
