@@ -7,7 +7,7 @@
 // frames as Paint events; mouse, double click, key, focus and close messages turned
 // into window events as the popup does; full screen as a borderless popup over the monitor, the
 // window's placement kept to go back. Messages come through the thread's ordinary message loop.
-#include "platform/window.h"
+#include "platform/host_window.h"
 
 #include <windows.h>
 
