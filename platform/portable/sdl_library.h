@@ -62,6 +62,6 @@ struct SdlFunctions {
 const SdlFunctions* LoadSdl();
 
 // The functions, for code that runs only once LoadSdl has succeeded (after EnsureVideo).
-VF_PLATFORM_API const SdlFunctions& Sdl();
+const SdlFunctions& Sdl();
 
 }  // namespace platform::portable
