@@ -206,6 +206,22 @@ void BM_RebuildFanDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildFanDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One frame drawn from the skin's layers onto a square of the given side, as a render call draws a
+// frame shown for the first time; the frame index moves on every time, through the loop.
+void BM_LayeredFrame(benchmark::State& state) {
+  vf::ImagingUser imaging;
+  const auto side = static_cast<std::int32_t>(state.range(0));
+  const vf::TFanLayers layers(0, 31, vf::TFanLayers::SourceSideFor(side));
+  platform::Surface square;
+  square.SetSize(side, side);
+  std::int32_t frame = 0;
+  for (auto _ : state) {
+    frame = (frame + 1) % 31;
+    layers.DrawFrameTo(square.DC(), vf::TPoint{0, 0}, side, frame);
+  }
+}
+BENCHMARK(BM_LayeredFrame)->Arg(320)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
+
 void BM_RebuildCuts(benchmark::State& state) {
   vf::ImagingUser imaging;
   const Area area = kAreas[state.range(0)];

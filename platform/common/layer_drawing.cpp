@@ -192,35 +192,49 @@ const WeightTable& Weights() {
   return table;
 }
 
+// The layer as the inner loops read it. Inside says that every tap of the span lies within the
+// layer, so the loop reads without checking.
+struct TView {
+  const PixelBuffer* Layer;
+  const std::uint8_t* Base;
+  std::ptrdiff_t Stride;
+  const WeightPair* Weights;
+};
+
 // The bilinear sample as four 16-bit lanes, each a byte value.
-inline __m128i Bilinear(const PixelBuffer& ALayer, std::int32_t AU, std::int32_t AV) {
+template <bool kInside>
+inline __m128i Bilinear(const TView& AView, std::int32_t AU, std::int32_t AV) {
   const int x0 = AU >> 16, y0 = AV >> 16;
-  if (x0 < 0 || y0 < 0 || x0 + 1 >= ALayer.Width() || y0 + 1 >= ALayer.Height()) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(platform::Bilinear(ALayer, AU, AV))),
-                             _mm_setzero_si128());
+  if constexpr (!kInside) {
+    const PixelBuffer& layer = *AView.Layer;
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= layer.Width() || y0 + 1 >= layer.Height()) {
+      return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(platform::Bilinear(layer, AU, AV))),
+                               _mm_setzero_si128());
+    }
   }
   const std::uint32_t fx = (static_cast<std::uint32_t>(AU) >> 12) & 15u;
   const std::uint32_t fy = (static_cast<std::uint32_t>(AV) >> 12) & 15u;
-  const WeightPair& w = Weights().Pairs[fy * 16 + fx];
+  const WeightPair& w = AView.Weights[fy * 16 + fx];
   const __m128i zero = _mm_setzero_si128();
-  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ALayer.Row(y0) + x0)), zero);
-  const __m128i bottom =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ALayer.Row(y0 + 1) + x0)), zero);
-  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, w.Top), _mm_mullo_epi16(bottom, w.Bottom));
+  const std::uint8_t* top = AView.Base + y0 * AView.Stride + std::ptrdiff_t{x0} * 4;
+  const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + AView.Stride)), zero);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, w.Top), _mm_mullo_epi16(b, w.Bottom));
   const __m128i both = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
   return _mm_srli_epi16(_mm_add_epi16(both, _mm_set1_epi16(128)), 8);
 }
 
-template <bool kFour>
-inline __m128i Footprint(const PixelBuffer& ALayer, const TWalk& AWalk) {
+template <bool kFour, bool kInside>
+inline __m128i Footprint(const TView& AView, const TWalk& AWalk) {
   if constexpr (!kFour) {
-    return sse2::Bilinear(ALayer, AWalk.U, AWalk.V);
+    return sse2::Bilinear<kInside>(AView, AWalk.U, AWalk.V);
   } else {
     const std::int32_t du = AWalk.QU + AWalk.QU2, dv = AWalk.QV + AWalk.QV2;
     const std::int32_t eu = AWalk.QU - AWalk.QU2, ev = AWalk.QV - AWalk.QV2;
-    const __m128i sum = _mm_add_epi16(
-        _mm_add_epi16(sse2::Bilinear(ALayer, AWalk.U - du, AWalk.V - dv), sse2::Bilinear(ALayer, AWalk.U + du, AWalk.V + dv)),
-        _mm_add_epi16(sse2::Bilinear(ALayer, AWalk.U - eu, AWalk.V - ev), sse2::Bilinear(ALayer, AWalk.U + eu, AWalk.V + ev)));
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - du, AWalk.V - dv),
+                                                    sse2::Bilinear<kInside>(AView, AWalk.U + du, AWalk.V + dv)),
+                                      _mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - eu, AWalk.V - ev),
+                                                    sse2::Bilinear<kInside>(AView, AWalk.U + eu, AWalk.V + ev)));
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2);
   }
 }
@@ -251,8 +265,8 @@ inline void Over(Pixel32& ADest, __m128i ASample) {
   ADest.r = static_cast<std::uint8_t>(word >> 16);
 }
 
-template <bool kFour, bool kOver>
-void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B, std::uint32_t AWeight2) {
+template <bool kFour, bool kOver, bool kInside>
+void Span(Pixel32* AOut, int ACount, const TView& AView, TWalk A, TWalk B, std::uint32_t AWeight2) {
   auto put = [](Pixel32& dest, __m128i sample) {
     if constexpr (kOver)
       sse2::Over(dest, sample);
@@ -260,17 +274,42 @@ void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A
       sse2::Store(dest, sample);
   };
   if (AWeight2 == 0) {
-    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV) put(AOut[i], sse2::Footprint<kFour>(ALayer, A));
+    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV) put(AOut[i], sse2::Footprint<kFour, kInside>(AView, A));
   } else if (AWeight2 >= 256) {
-    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV) put(AOut[i], sse2::Footprint<kFour>(ALayer, B));
+    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV) put(AOut[i], sse2::Footprint<kFour, kInside>(AView, B));
   } else {
     const __m128i w1 = _mm_set1_epi16(static_cast<short>(256 - AWeight2));
     const __m128i w2 = _mm_set1_epi16(static_cast<short>(AWeight2));
     for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV, B.U += B.DU, B.V += B.DV) {
-      const __m128i a = sse2::Footprint<kFour>(ALayer, A), b = sse2::Footprint<kFour>(ALayer, B);
+      const __m128i a = sse2::Footprint<kFour, kInside>(AView, A), b = sse2::Footprint<kFour, kInside>(AView, B);
       put(AOut[i], _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, w1), 8), _mm_srli_epi16(_mm_mullo_epi16(b, w2), 8)));
     }
   }
+}
+
+// Whether every tap of a walk of ACount steps, footprint included, lies within the layer: the walk
+// is a straight line, so its two ends tell.
+bool WalkInside(const PixelBuffer& ALayer, const TWalk& AWalk, int ACount) {
+  const std::int32_t reachU = std::abs(AWalk.QU) + std::abs(AWalk.QU2);
+  const std::int32_t reachV = std::abs(AWalk.QV) + std::abs(AWalk.QV2);
+  const std::int64_t lastU = AWalk.U + std::int64_t{AWalk.DU} * (ACount - 1);
+  const std::int64_t lastV = AWalk.V + std::int64_t{AWalk.DV} * (ACount - 1);
+  const std::int64_t maxU = (std::int64_t{ALayer.Width() - 1} << 16) - 1, maxV = (std::int64_t{ALayer.Height() - 1} << 16) - 1;
+  for (const std::int64_t u : {std::int64_t{AWalk.U}, lastU})
+    if (u - reachU < 0 || u + reachU > maxU) return false;
+  for (const std::int64_t v : {std::int64_t{AWalk.V}, lastV})
+    if (v - reachV < 0 || v + reachV > maxV) return false;
+  return true;
+}
+
+template <bool kFour, bool kOver>
+void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B, std::uint32_t AWeight2) {
+  const TView view{&ALayer, reinterpret_cast<const std::uint8_t*>(ALayer.Row(0)), ALayer.Stride(), Weights().Pairs};
+  const bool inside = (AWeight2 >= 256 || WalkInside(ALayer, A, ACount)) && (AWeight2 == 0 || WalkInside(ALayer, B, ACount));
+  if (inside)
+    Span<kFour, kOver, true>(AOut, ACount, view, A, B, AWeight2);
+  else
+    Span<kFour, kOver, false>(AOut, ACount, view, A, B, AWeight2);
 }
 
 }  // namespace sse2
