@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "back_end_param.h"
@@ -140,6 +141,7 @@ TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
   } scenes[] = {{0, 9, 200, 100, 0.0, nullptr},
                 {0, 9, 1280, 720, 2.0, nullptr},
                 {0, 9, 1920, 1080, 2.0, "sharp_1920x1080_fan0"},
+                {0, 9, 3840, 2160, 2.0, nullptr},
                 {2, 4, 1920, 1080, 3.2, "sharp_1920x1080_fan2"},
                 {1, 9, 400, 1600, 2.0, nullptr}};
   for (const auto& s : scenes) {
@@ -163,11 +165,14 @@ TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
       continue;
     }
     const test::EdgeSharpness measured = test::MeasureEdgeSharpness(sharp);
+    const test::EdgeSharpness before = test::MeasureEdgeSharpness(scaled);
+    std::printf("%d x %d, fan %d: outlines rise %.2f px (%d edges); scaled from the frame images %.2f px\n",
+                s.width, s.height, s.fan, measured.rise, measured.edges, before.rise);
     EXPECT_GT(measured.edges, 100);
     EXPECT_LE(measured.rise, s.sharpest);
     // The plain back end enlarges by repeating pixels, whose steps are sharp however blocky.
     if (GetParam() && s.fan == 0) {
-      EXPECT_GT(test::MeasureEdgeSharpness(scaled).rise, 2.0 * measured.rise) << "the measure tells an enlarged picture";
+      EXPECT_GT(before.rise, 2.0 * measured.rise) << "the measure tells an enlarged picture";
     }
     if (s.reference) {
       // The upper left of the first fan, its outline, housing and blades, at full size.
