@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Packs the Debian package from a built tree and checks it the way a user meets it: what it holds,
 # what it depends on, that its module is no larger than 10 MiB, that its desktop entry, icon and
-# manual page are what a desktop needs, and
-# that its fanhost, installed into a scratch root, plays headless with the module it finds beside
-# itself and keeps the settings in the user's own file from run to run.
+# manual page are what a desktop needs, and that its fanhost, installed into a scratch root, plays
+# headless with the module it finds beside itself and keeps the settings in the user's own file
+# from run to run.
 # Usage: check-deb.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
 tree=$1 out=$2 version=$3
