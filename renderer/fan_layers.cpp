@@ -37,7 +37,7 @@ TGPRect VisibleBox(const platform::PixelBuffer& APixels) {
 
 bool TFanLayers::Available(std::int32_t ASkin) {
   if (ASkin < 0 || static_cast<std::size_t>(ASkin) >= std::size(kRotorBlades)) return false;
-  return std::all_of(std::begin(kFanLayerSides), std::end(kFanLayerSides), [ASkin](std::int32_t side) {
+  return std::all_of(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), [ASkin](std::int32_t side) {
     return ResourcePresent(LayerName(ASkin, kFanLayerRotor, side));
   });
 }
@@ -58,17 +58,30 @@ TFanLayers::TFanLayers(std::int32_t ASkin, std::int32_t AFramesCount, std::int32
   FFront = Load(kFanLayerFront);
 }
 
-TFanLayers::TLayer TFanLayers::Load(std::int32_t ALayer) const {
+// The layer at ASide, premultiplied: decoded where the module embeds that side, else the next
+// embedded side halved as often as it takes; empty when the skin lacks the layer.
+platform::PixelBuffer TFanLayers::Decode(std::int32_t ALayer, std::int32_t ASide) const {
+  const bool embedded = std::find(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), ASide) !=
+                        std::end(kEmbeddedFanLayerSides);
+  if (!embedded) {
+    if (ASide >= kEmbeddedFanLayerSides[0]) return {};
+    return platform::Halved(Decode(ALayer, 2 * ASide));
+  }
   const platform::ModuleHandle module = platform::ThisModule();
-  const platform::ResourceHandle resource = platform::FindResourceW(module, LayerName(FSkin, ALayer, FSourceSide));
+  const platform::ResourceHandle resource = platform::FindResourceW(module, LayerName(FSkin, ALayer, ASide));
   if (!resource) return {};
   platform::PixelBuffer pixels =
       platform::png::Decode(platform::LoadResource(module, resource), platform::SizeofResource(module, resource));
-  if (pixels.Width() != FSourceSide || pixels.Height() != FSourceSide)
+  if (pixels.Width() != ASide || pixels.Height() != ASide)
     throw Exception("The png image could not be loaded from the resource ID.");
+  platform::Premultiply(pixels);
+  return pixels;
+}
+
+TFanLayers::TLayer TFanLayers::Load(std::int32_t ALayer) const {
+  platform::PixelBuffer pixels = Decode(ALayer, FSourceSide);
   const TGPRect box = VisibleBox(pixels);
   if (box.Width < 1) return {};
-  platform::Premultiply(pixels);
   TLayer layer;
   if (box.Width == FSourceSide && box.Height == FSourceSide) {
     layer.Pixels = std::move(pixels);

@@ -11,8 +11,9 @@
 // The frames of a fan skin at a square larger than its frame images, drawn as sharply as the
 // square is large: each frame is stacked from the skin's layers (what stands behind the rotor, the
 // rotor, what stands in front of it), embedded at a few sides as "FANLAYER_<skin>_<layer>_<side>".
-// The layers of the smallest side at least the square's are decoded once and drawn straight into
-// the square, shrunk and turned, so a resize within their side decodes nothing. A frame turns the
+// The layers of the smallest side at least the square's (an embedded side, or the smallest one
+// halved) are decoded once and drawn straight into the square, shrunk and turned, so a resize
+// within their side decodes nothing. A frame turns the
 // rotor by its share of one blade spacing, which is what one loop of frames turns. The rotor's
 // lighting stands still while the blades turn: each frame mixes the rotor turned forwards by its
 // angle with the rotor turned back by the rest of the spacing, which shows the same blades in the
@@ -53,6 +54,7 @@ class TFanLayers {
     double CentreY = 0.0;
     platform::TRing Ring;
   };
+  platform::PixelBuffer Decode(std::int32_t ALayer, std::int32_t ASide) const;
   TLayer Load(std::int32_t ALayer) const;
   void Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide, double AAngle1,
                  double AAngle2, int AWeight2) const;

@@ -329,6 +329,20 @@ void Premultiply(PixelBuffer& APixels) {
   }
 }
 
+PixelBuffer Halved(const PixelBuffer& APremul) {
+  PixelBuffer half(APremul.Width() / 2, APremul.Height() / 2);
+  for (int y = 0; y < half.Height(); ++y) {
+    const Pixel32* top = APremul.Row(2 * y);
+    const Pixel32* bottom = APremul.Row(2 * y + 1);
+    Pixel32* out = half.Row(y);
+    for (int x = 0; x < half.Width(); ++x) {
+      const std::uint32_t word = Mean4(Word(top[2 * x]), Word(top[2 * x + 1]), Word(bottom[2 * x]), Word(bottom[2 * x + 1]));
+      Store(out[x], word);
+    }
+  }
+  return half;
+}
+
 TRing VisibleRing(const PixelBuffer& APremul) { return VisibleRing(APremul, APremul.Width() / 2.0, APremul.Height() / 2.0); }
 
 TRing VisibleRing(const PixelBuffer& APremul, double ACentreX, double ACentreY) {

@@ -47,8 +47,9 @@ inline constexpr int kSkin2Size = 143, kSkin2Frames = 30;
 inline constexpr int kFanSupersampling = 6;
 
 // The layers are drawn at the largest of these sides, where they are shown at most slightly
-// enlarged, so fewer samples suffice; each smaller side is the one above halved.
-inline constexpr int kLayerSides[] = {1920, 960, 480};
+// enlarged, so fewer samples suffice; each smaller side is the one above halved. The module halves
+// further itself for smaller squares.
+inline constexpr int kLayerSides[] = {1920, 960};
 inline constexpr int kLayerSupersampling = 2;
 
 }  // namespace artgen

@@ -14,6 +14,10 @@ namespace platform {
 // Straight alpha (as decoded) to premultiplied, in place.
 VF_PLATFORM_API void Premultiply(PixelBuffer& APixels);
 
+// A premultiplied image at half its width and height, each pixel the rounded mean of the four it
+// covers (a last odd row or column is left out).
+VF_PLATFORM_API PixelBuffer Halved(const PixelBuffer& APremul);
+
 // Distances from an image's centre between which its pixels that are not fully transparent lie,
 // rounded outwards; Outer is 0 for an empty image.
 struct TRing {
