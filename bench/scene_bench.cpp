@@ -46,13 +46,17 @@ std::int64_t RenderBytes(const TFans& fans) {
   return SquareBytes(fans) * (TwoFans(fans) ? 2 : 1) + SurfaceBytes(fans.Cache());
 }
 
-// A resize as the host makes it (DisplayResize), then the first render that shows both fans at
-// frames other than those shown before (DisplayRender). range(1) selects the full pre-render.
+// How a scene draws its frames: when first shown, all at once (the full pre-render), or when first
+// shown but scaled from the frame images alone, as before squares larger than them were drawn
+// from the skins' layers.
+enum Drawing { kOnDemand = 0, kFull = 1, kBaseImages = 2 };
+
 // A scene built at an area and shown once, with the host's area it renders into; each render
 // shows both fans at frames other than those shown before.
 struct ShownScene {
-  ShownScene(const Area& area, bool preRenderAll) : fans(0, 0, 0, 0, true) {
-    fans.SetPreRenderAll(preRenderAll);
+  ShownScene(const Area& area, std::int64_t drawing) : fans(0, 0, 0, 0, true) {
+    fans.SetPreRenderAll(drawing == kFull);
+    fans.SetLayeredFrames(drawing != kBaseImages);
     fans.SetSize(area.width, area.height);
     fans.UpdateFan(0, 7);
     host.SetSize(area.width, area.height);
@@ -68,9 +72,11 @@ struct ShownScene {
   std::int32_t frame = 0;
 };
 
+// A resize as the host makes it (DisplayResize), then the first render that shows both fans at
+// frames other than those shown before (DisplayRender). range(1) selects how frames are drawn.
 void BM_Resize(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
-  ShownScene scene(area, state.range(1) != 0);
+  ShownScene scene(area, state.range(1));
   bool nudged = false;
   for (auto _ : state) {
     nudged = !nudged;
@@ -81,17 +87,17 @@ void BM_Resize(benchmark::State& state) {
   state.SetLabel(Label(area));
 }
 BENCHMARK(BM_Resize)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {kOnDemand, kFull, kBaseImages}})
     ->Args({3, 0})
     ->Args({4, 0})
-    ->ArgNames({"area", "full"})
+    ->ArgNames({"area", "drawing"})
     ->Unit(benchmark::kMillisecond);
 
 // A live change from the options window as the controller passes it on: the fan skin it already
 // has, then another background, then the next render. range(1) selects the full pre-render.
 void BM_LiveBackgroundChange(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
-  ShownScene scene(area, state.range(1) != 0);
+  ShownScene scene(area, state.range(1));
   std::int32_t background = 0;
   for (auto _ : state) {
     background = 1 - background;
@@ -102,8 +108,27 @@ void BM_LiveBackgroundChange(benchmark::State& state) {
   state.SetLabel(Label(area));
 }
 BENCHMARK(BM_LiveBackgroundChange)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"area", "full"})
+    ->ArgsProduct({{0, 1}, {kOnDemand, kFull}})
+    ->ArgNames({"area", "drawing"})
+    ->Unit(benchmark::kMillisecond);
+
+// A live change of the fan skin from the options window: another skin over the same background,
+// then the next render. range(1) selects how frames are drawn.
+void BM_LiveSkinChange(benchmark::State& state) {
+  const Area area = kAreas[state.range(0)];
+  ShownScene scene(area, state.range(1));
+  std::int32_t fan = 0;
+  for (auto _ : state) {
+    fan = 1 - fan;
+    scene.fans.SetSkinFanIndex(fan);
+    scene.fans.SetSkinBackgroundIndex(0);
+    scene.RenderNextFrames();
+  }
+  state.SetLabel(Label(area));
+}
+BENCHMARK(BM_LiveSkinChange)
+    ->ArgsProduct({{1}, {kOnDemand, kFull}})
+    ->ArgNames({"area", "drawing"})
     ->Unit(benchmark::kMillisecond);
 
 // One render call once every frame has been shown: two kept squares into the cache, the cache out.
@@ -181,6 +206,22 @@ void BM_RebuildFanDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildFanDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One frame drawn from the skin's layers onto a square of the given side, as a render call draws a
+// frame shown for the first time; the frame index moves on every time, through the loop.
+void BM_LayeredFrame(benchmark::State& state) {
+  vf::ImagingUser imaging;
+  const auto side = static_cast<std::int32_t>(state.range(0));
+  const vf::TFanLayers layers(0, 31, vf::TFanLayers::SourceSideFor(side));
+  platform::Surface square;
+  square.SetSize(side, side);
+  std::int32_t frame = 0;
+  for (auto _ : state) {
+    frame = (frame + 1) % 31;
+    layers.DrawFrameTo(square.DC(), vf::TPoint{0, 0}, side, frame);
+  }
+}
+BENCHMARK(BM_LayeredFrame)->Arg(320)->Arg(960)->Arg(1920)->Unit(benchmark::kMillisecond);
+
 void BM_RebuildCuts(benchmark::State& state) {
   vf::ImagingUser imaging;
   const Area area = kAreas[state.range(0)];
@@ -201,7 +242,8 @@ void BM_RebuildCuts(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildCuts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What a scene holds once the first frames show: cache, background and kept frames. range(1) 0:
+// What a scene holds once the first frames show: cache, background, the layers its frames are drawn
+// from and kept frames. range(1) 0:
 // frames drawn when shown; 1: the same with the frame cache capped at nothing; the full pre-render
 // is counted, not run (every frame at both positions besides cache and background).
 void BM_SceneBytes(benchmark::State& state) {
@@ -212,7 +254,8 @@ void BM_SceneBytes(benchmark::State& state) {
     if (state.range(1) != 0) fans.SetFrameCacheCap(0);
     fans.SetSize(area.width, area.height);
     fans.UpdateFan(0, 7);
-    const std::int64_t base = SurfaceBytes(fans.Cache()) + SurfaceBytes(fans.Background().Bitmap());
+    const std::int64_t layers = fans.Layers() ? fans.Layers()->Bytes() : 0;
+    const std::int64_t base = SurfaceBytes(fans.Cache()) + SurfaceBytes(fans.Background().Bitmap()) + layers;
     const std::int64_t held = base + fans.FrameCacheBytes();
     const std::int64_t full = base + std::int64_t{fans.FramesCount()} * (TwoFans(fans) ? 2 : 1) * SquareBytes(fans);
     state.counters["held_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
@@ -227,24 +270,30 @@ BENCHMARK(BM_SceneBytes)
     ->Unit(benchmark::kMillisecond);
 
 constexpr vf::bench::Comparison kComparisons[] = {
-    {"resize + render 640 x 480 vs full", "BM_Resize/area:0/full:0", "BM_Resize/area:0/full:1", "<= 0.10"},
-    {"resize + render 1920 x 1080 vs full", "BM_Resize/area:1/full:0", "BM_Resize/area:1/full:1", "<= 0.10"},
-    {"resize + render 3840 x 2160 vs full", "BM_Resize/area:2/full:0", "BM_Resize/area:2/full:1", "<= 0.10"},
-    {"  of which composition 640 x 480", "BM_RebuildComposition/0", "BM_Resize/area:0/full:0", "-"},
-    {"  of which composition 1920 x 1080", "BM_RebuildComposition/1", "BM_Resize/area:1/full:0", "-"},
-    {"  of which composition 3840 x 2160", "BM_RebuildComposition/2", "BM_Resize/area:2/full:0", "-"},
-    {"resize + render 100000 x 1", "BM_Resize/area:3/full:0", "-", "-"},
-    {"resize + render 1 x 100000", "BM_Resize/area:4/full:0", "-", "-"},
-    {"live background change 640 x 480 vs full", "BM_LiveBackgroundChange/area:0/full:0",
-     "BM_LiveBackgroundChange/area:0/full:1", "<= 0.10"},
-    {"live background change 1920 x 1080 vs full", "BM_LiveBackgroundChange/area:1/full:0",
-     "BM_LiveBackgroundChange/area:1/full:1", "<= 0.10"},
+    {"resize + render 640 x 480 vs full", "BM_Resize/area:0/drawing:0", "BM_Resize/area:0/drawing:1", "<= 0.10"},
+    {"resize + render 1920 x 1080 vs full", "BM_Resize/area:1/drawing:0", "BM_Resize/area:1/drawing:1", "<= 0.10"},
+    {"resize + render 3840 x 2160 vs full", "BM_Resize/area:2/drawing:0", "BM_Resize/area:2/drawing:1", "<= 0.10"},
+    {"resize + render 1920 x 1080 vs base images", "BM_Resize/area:1/drawing:0", "BM_Resize/area:1/drawing:2",
+     "<= 2.00"},
+    {"resize + render 3840 x 2160 vs base images", "BM_Resize/area:2/drawing:0", "BM_Resize/area:2/drawing:2",
+     "<= 2.00"},
+    {"  of which composition 640 x 480", "BM_RebuildComposition/0", "BM_Resize/area:0/drawing:0", "-"},
+    {"  of which composition 1920 x 1080", "BM_RebuildComposition/1", "BM_Resize/area:1/drawing:0", "-"},
+    {"  of which composition 3840 x 2160", "BM_RebuildComposition/2", "BM_Resize/area:2/drawing:0", "-"},
+    {"resize + render 100000 x 1", "BM_Resize/area:3/drawing:0", "-", "-"},
+    {"resize + render 1 x 100000", "BM_Resize/area:4/drawing:0", "-", "-"},
+    {"live background change 640 x 480 vs full", "BM_LiveBackgroundChange/area:0/drawing:0",
+     "BM_LiveBackgroundChange/area:0/drawing:1", "<= 0.10"},
+    {"live background change 1920 x 1080 vs full", "BM_LiveBackgroundChange/area:1/drawing:0",
+     "BM_LiveBackgroundChange/area:1/drawing:1", "<= 0.10"},
+    {"live skin change 1920 x 1080 vs full", "BM_LiveSkinChange/area:1/drawing:0",
+     "BM_LiveSkinChange/area:1/drawing:1", "<= 0.10"},
     {"render call 640 x 480 vs memcpy", "BM_RenderCall/0", "BM_RenderCallMemcpy/0", "<= 1.50"},
     {"render call 1920 x 1080 vs memcpy", "BM_RenderCall/1", "BM_RenderCallMemcpy/1", "<= 1.50"},
-    {"full pre-render 640 x 480: fan drawing", "BM_RebuildFanDrawing/0", "BM_Resize/area:0/full:1", "-"},
-    {"full pre-render 640 x 480: cuts", "BM_RebuildCuts/0", "BM_Resize/area:0/full:1", "-"},
-    {"full pre-render 1920 x 1080: fan drawing", "BM_RebuildFanDrawing/1", "BM_Resize/area:1/full:1", "-"},
-    {"full pre-render 1920 x 1080: cuts", "BM_RebuildCuts/1", "BM_Resize/area:1/full:1", "-"},
+    {"full pre-render 640 x 480: fan drawing", "BM_RebuildFanDrawing/0", "BM_Resize/area:0/drawing:1", "-"},
+    {"full pre-render 640 x 480: cuts", "BM_RebuildCuts/0", "BM_Resize/area:0/drawing:1", "-"},
+    {"full pre-render 1920 x 1080: fan drawing", "BM_RebuildFanDrawing/1", "BM_Resize/area:1/drawing:1", "-"},
+    {"full pre-render 1920 x 1080: cuts", "BM_RebuildCuts/1", "BM_Resize/area:1/drawing:1", "-"},
 };
 
 }  // namespace

@@ -132,6 +132,7 @@ void TFans::ChangeSkins(std::int32_t AKind, std::int32_t ASkinFan, std::int32_t 
                           (FPreRenderAll || !FBackLoaded || ASkinBackground != FInfo.BackIndex);
   if (fan) {
     FInfo.FanIndex = ASkinFan;
+    FLayers.reset();
     FFramesLoaded = false;
     FFrames->SetSkinFanIndex(ASkinFan);
     FFramesLoaded = true;
@@ -162,6 +163,7 @@ void TFans::CreateBitmapFrames() {
 // which the next SetSize builds again even at the size that failed.
 void TFans::ForgetSize() {
   CreateBitmapFrames();
+  FLayers.reset();
   FPending1 = FPending2 = -1;
   FCacheBmp.SetSize(0, 0);
   FInfo.Width = 0;
@@ -188,6 +190,16 @@ void TFans::RebuildCache() {
     };
     place(rects.R1, FBitmapFrames.Frame1);
     if (!IsAbsent(rects.R2)) place(rects.R2, FBitmapFrames.Frame2);
+    PrepareLayers(rects.R1.Width);
+    if (FLayers) {
+      // What stands behind the rotor is the same in every frame: it becomes part of the background.
+      const platform::DeviceContext back = FBackground->Bitmap().DC();
+      const TBitmapFrame& one = FBitmapFrames.Frame1;
+      if (Present(FBitmapFrames.Frame2))
+        FLayers->DrawBackTo(back, {one.Pos, FBitmapFrames.Frame2.Pos}, one.Width);
+      else
+        FLayers->DrawBackTo(back, {one.Pos}, one.Width);
+    }
     DrawBackTo(FCacheBmp.DC());
   } catch (...) {
     ForgetSize();
@@ -222,9 +234,8 @@ void TFans::RenderAllFrames() {
     if (second)
       platform::BitBlt(work.DC(), restore2.X, restore2.Y, restore2.Width, restore2.Height, back, restore2.X,
                        restore2.Y);
-    TFanGraphic& frame = FFrames->GetFrame(i);
-    frame.DrawTo(work.DC(), r1, false);
-    if (second) frame.DrawTo(work.DC(), r2, false);
+    DrawFanFrame(work.DC(), r1, i);
+    if (second) DrawFanFrame(work.DC(), r2, i);
     if (!position1.Bitmaps[item]) KeepFrame(position1, i, work.DC());
     if (second && !position2.Bitmaps[item]) KeepFrame(position2, i, work.DC());
   }
@@ -249,13 +260,12 @@ void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std
 // an area without inner room, which then coincide; the frame goes into both, as in a full
 // pre-render, so the kept square shows what it would have shown there.
 void TFans::DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition, std::int32_t AFrame) {
-  TFanGraphic& frame = FFrames->GetFrame(AFrame);
   const TGPRect square = SquareOf(APosition);
   const TGPRect shown = Clip(square, FInfo.Width, FInfo.Height);
   platform::BitBlt(ADC, shown.X, shown.Y, shown.Width, shown.Height, FBackground->Bitmap().DC(), shown.X, shown.Y);
   for (const TBitmapFrame* position : {&FBitmapFrames.Frame1, &FBitmapFrames.Frame2}) {
     if (position == &APosition || (Present(*position) && Intersect(SquareOf(*position), square)))
-      frame.DrawTo(ADC, SquareOf(*position), false);
+      DrawFanFrame(ADC, SquareOf(*position), AFrame);
   }
   KeepFrame(APosition, AFrame, ADC);
 }
@@ -276,6 +286,37 @@ void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::De
     // The frame is drawn again whenever it is shown.
     FFrameCacheOutOfMemory = true;
   }
+}
+
+void TFans::SetLayeredFrames(bool Value) {
+  if (Value == FLayeredFrames) return;
+  FLayeredFrames = Value;
+  FInfo.Frame1 = -1;
+  FInfo.Frame2 = -1;
+  FPending1 = FPending2 = -1;
+  if (Built()) RebuildCache();
+}
+
+// Squares larger than the frame images are drawn from the skin's layers at their own size; the
+// layers already prepared serve again when skin and side are unchanged.
+void TFans::PrepareLayers(std::int32_t ASide) {
+  const bool wanted = FLayeredFrames && ASide > FFrames->GetFrame(0).Width() && TFanLayers::Available(FInfo.FanIndex);
+  if (!wanted) {
+    FLayers.reset();
+    return;
+  }
+  const std::int32_t sourceSide = TFanLayers::SourceSideFor(ASide);
+  if (FLayers && FLayers->Skin() == FInfo.FanIndex && FLayers->SourceSide() == sourceSide) return;
+  FLayers.reset();
+  FLayers = std::make_unique<TFanLayers>(FInfo.FanIndex, FInfo.FramesCount, sourceSide);
+}
+
+void TFans::DrawFanFrame(platform::DeviceContext ADC, const TGPRect& ASquare, std::int32_t AFrame) {
+  if (FLayers) {
+    FLayers->DrawFrameTo(ADC, TPoint{ASquare.X, ASquare.Y}, ASquare.Width, AFrame);
+    return;
+  }
+  FFrames->GetFrame(AFrame).DrawTo(ADC, ASquare, false);
 }
 
 void TFans::DrawBackTo(platform::DeviceContext ADC) const {

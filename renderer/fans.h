@@ -7,6 +7,7 @@
 #include "platform/surface.h"
 #include "renderer/fan_background.h"
 #include "renderer/fan_frames.h"
+#include "renderer/fan_layers.h"
 #include "renderer/fan_layout.h"
 #include "renderer/geometry.h"
 
@@ -86,6 +87,14 @@ class TFans {
   void RenderAllFrames();
   void SetPreRenderAll(bool Value) { FPreRenderAll = Value; }
 
+  // Squares larger than the skin's frame images take their frames from the skin's layers, drawn
+  // at the square's size; off, every square scales the frame images. On by default; off only to
+  // measure and show the difference.
+  void SetLayeredFrames(bool Value);
+  bool LayeredFrames() const { return FLayeredFrames; }
+  // The layers the current squares are drawn from; null while the frame images serve.
+  const TFanLayers* Layers() const { return FLayers.get(); }
+
   // The most bytes the kept frames may hold together; a frame beyond it is drawn whenever shown.
   // Lowering it affects frames drawn afterwards.
   void SetFrameCacheCap(std::int64_t ABytes) { FFrameCacheCap = ABytes; }
@@ -114,12 +123,16 @@ class TFans {
   void DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition, std::int32_t AFrame);
   void KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource);
   void DrawBackTo(platform::DeviceContext ADC) const;
+  void PrepareLayers(std::int32_t ASide);
+  void DrawFanFrame(platform::DeviceContext ADC, const TGPRect& ASquare, std::int32_t AFrame);
   bool Built() const { return FInfo.Width > 0; }
 
   bool FIsGdiPlus;
   TFanInfo FInfo;
   std::unique_ptr<TFanFrames> FFrames;
   std::unique_ptr<TFanBackground> FBackground;
+  std::unique_ptr<TFanLayers> FLayers;
+  bool FLayeredFrames = true;
   platform::Surface FCacheBmp;
   TBitmapFrames FBitmapFrames;
   std::int64_t FFrameCacheCap = kDefaultFrameCacheCap;

@@ -20,6 +20,18 @@ struct TPartName {
 
 inline constexpr std::u16string_view kFanFrameFormat = u"FAN_%d_%d";
 
+// The layers larger frames are stacked from: skin, layer (0 behind the rotor, 1 the rotor at
+// frame 0, 2 in front of it) and side, each layer embedded at every side listed here, smallest
+// first. A skin without its rotor layer at each of them has no layers.
+inline constexpr std::u16string_view kFanLayerFormat = u"FANLAYER_%d_%d_%d";
+inline constexpr std::int32_t kFanLayerBack = 0, kFanLayerRotor = 1, kFanLayerFront = 2;
+inline constexpr std::int32_t kEmbeddedFanLayerSides[] = {960, 1920};
+// The sides squares are drawn from: the embedded ones, and the smallest halved once more.
+inline constexpr std::int32_t kFanLayerSides[] = {480, 960, 1920};
+// The number of blades of each skin's rotor, the symmetry the frames rely on: one loop of frames
+// turns the rotor by one blade spacing.
+inline constexpr std::int32_t kRotorBlades[] = {6, 12, 4};
+
 // The centre names in the order they are tried; the first present one decides the placement.
 inline constexpr TPartName kCentrNames[] = {
     {u"CENTR_PART_%d", TTypePos::tpPart},

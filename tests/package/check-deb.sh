@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Packs the Debian package from a built tree and checks it the way a user meets it: what it holds,
-# what it depends on, that its desktop entry, icon and manual page are what a desktop needs, and
-# that its fanhost, installed into a scratch root, plays headless with the module it finds beside
-# itself and keeps the settings in the user's own file from run to run.
+# what it depends on, that its module is no larger than 10 MiB, that its desktop entry, icon and
+# manual page are what a desktop needs, and that its fanhost, installed into a scratch root, plays
+# headless with the module it finds beside itself and keeps the settings in the user's own file
+# from run to run.
 # Usage: check-deb.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
 tree=$1 out=$2 version=$3
@@ -50,6 +51,9 @@ for binary in "$lib/VindeluxFan.so" "$lib/libvindelux-platform.so" "$lib/fanhost
   ! readelf -S "$binary" | grep -qE '\.(symtab|debug_info)\b' || fail "$binary is not stripped"
 done
 echo "ok: binaries stripped"
+size=$(stat -c %s "$lib/VindeluxFan.so")
+((size <= 10 * 1024 * 1024)) || fail "the module is $size bytes, over 10 MiB"
+echo "ok: the module is $size bytes"
 
 # The menu entry: valid, starting the installed command listening to the computer, with an icon
 # of that name in every size the theme is given.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows ZIP from a built tree and checks it the way a user meets it: the four files, the
 # DLL where a current player keeps its plug-ins, the checksums, the install text for the archive's
-# bits and both generations of players, and the DLL in it: stripped, the same file checks as the
-# built module, and its version resource.
+# bits and both generations of players, and the DLL in it: stripped, no larger than 10 MiB, the same
+# file checks as the built module, and its version resource.
 # Usage: check-zip.sh BUILD_TREE OUTPUT_DIR VERSION PACKAGE_NAME BITS WINDRES OBJDUMP NM FORMAT STDCALL OBJECT...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,5 +39,9 @@ dll="$folder/$module"
 ! "$objdump" -h "$dll" | grep -q '\.debug_' || fail "the DLL carries debug sections"
 [[ -z "$("$nm" "$dll" 2>/dev/null)" ]] || fail "the DLL carries a symbol table"
 echo "ok: the DLL is stripped"
+# The embedded artwork makes most of the file; a player downloads and loads it whole.
+size=$(stat -c %s "$dll")
+((size <= 10 * 1024 * 1024)) || fail "the DLL is $size bytes, over 10 MiB"
+echo "ok: the DLL is $size bytes"
 bash "$here/../module_file/check-pe.sh" "$objdump" "$nm" "$dll" "$format" "$stdcall" "${objects[@]}"
 bash "$here/check-version-resource.sh" "$windres" "$dll" "$version"

@@ -109,8 +109,8 @@ const Direction& Strut(int i) {
 }
 
 // The motor frame seen through the blades: a dark back, three struts, and the shadows of
-// the housing, the hub and the blades.
-Rgb Cavity(double x, double y, const Polar& p, double rotation) {
+// the housing, the hub and, unless `bladeShadows` is false, the blades.
+Rgb Cavity(double x, double y, const Polar& p, double rotation, bool bladeShadows = true) {
   Rgb c = kCavity;
   for (int i = 0; i < kStruts; ++i) {
     const Direction a = Strut(i);
@@ -129,8 +129,16 @@ Rgb Cavity(double x, double y, const Polar& p, double rotation) {
   double light = 1.0;
   light *= 1.0 - 0.6 * SmoothStep(kBore - 1.5, kBore + 0.5, s.r);
   light *= 1.0 - 0.5 * SmoothStep(kHub + 1.0, kHub - 1.0, s.r);
-  light *= 1.0 - 0.55 * SmoothStep(1.2, -1.2, NearestBlade(kBladeShape, s, rotation).distance);
+  if (bladeShadows) {
+    light *= 1.0 - 0.55 * SmoothStep(1.2, -1.2, NearestBlade(kBladeShape, s, rotation).distance);
+  }
   return c * light;
+}
+
+// How much of the light the blades take from the cavity at (x, y).
+double BladeShadow(double x, double y, double rotation) {
+  const Polar s = ToPolar(x - kShadowX, y - kShadowY, kCentre, kCentre);
+  return 0.55 * SmoothStep(1.2, -1.2, NearestBlade(kBladeShape, s, rotation).distance);
 }
 
 Rgb Blade(double x, double y, const Polar& p, const BladeSample& b) {
@@ -192,6 +200,37 @@ Image RenderFanSkin0At(int frame, int size) {
     }
     const BladeSample b = NearestBlade(kBladeShape, p, rotation);
     return Opaque(b.Inside() ? Blade(x, y, p, b) : Cavity(x, y, p, rotation));
+  });
+}
+
+Image RenderFanSkin0Layer(FanLayer layer, int size) {
+  const double scale = static_cast<double>(kSkin0Size) / size;
+  return RenderSupersampled(size, size, kLayerSupersampling, [&](double sx, double sy) {
+    const double x = sx * scale, y = sy * scale;
+    const Polar p = ToPolar(x, y, kCentre, kCentre);
+    switch (layer) {
+      case FanLayer::Back:
+        if (p.r > kOuter) {
+          if (RoundedBoxDistance(p.dx, p.dy, kClipHalfWidth, kCentre, kClipRounding) <= 0.0) {
+            return Opaque(Clip(x, y, p));
+          }
+          return Premul{};
+        }
+        return Opaque(p.r >= kBore ? Housing(p) : Cavity(x, y, p, 0.0, false));
+      case FanLayer::Rotor: {
+        if (p.r >= kBore) {
+          return Premul{};
+        }
+        const BladeSample b = NearestBlade(kBladeShape, p, 0.0);
+        if (b.Inside()) {
+          return Opaque(Blade(x, y, p, b));
+        }
+        return WithAlpha(Rgb{}, BladeShadow(x, y, 0.0));
+      }
+      case FanLayer::Front:
+        return p.r < kHub ? Opaque(Hub(p)) : Premul{};
+    }
+    return Premul{};
   });
 }
 

@@ -111,4 +111,30 @@ Image RenderFanSkin1(int frame) {
   });
 }
 
+Image RenderFanSkin1Layer(FanLayer layer, int size) {
+  const double scale = static_cast<double>(kSkin1Size) / size;
+  const double spacing = dmath::kTwoPi / kBladeShape.count;
+  return RenderSupersampled(size, size, kLayerSupersampling, [&](double sx, double sy) {
+    const Polar p = ToPolar(sx * scale, sy * scale, kCentre, kCentre);
+    if (p.r > kRimOuter) {
+      return Premul{};
+    }
+    switch (layer) {
+      case FanLayer::Back:
+        return Premul{};
+      case FanLayer::Rotor: {
+        const double ahead = AngleAheadOfBlade(kBladeShape, p, 0.0);
+        return Over(GlassBlade(p, SampleBlade(kBladeShape, p, ahead)),
+                    GlassBlade(p, SampleBlade(kBladeShape, p, ahead - spacing)));
+      }
+      case FanLayer::Front:
+        if (p.r < kHub) {
+          return Opaque(Hub(p));
+        }
+        return p.r >= kRimInner ? Rim(p) : Premul{};
+    }
+    return Premul{};
+  });
+}
+
 }  // namespace artgen

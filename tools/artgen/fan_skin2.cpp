@@ -2,6 +2,7 @@
 // painted safety yellow and bolted down at eight points. Like skin 0 it is opaque inside
 // its round outline, so its alpha channel is the same in every frame.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -64,6 +65,19 @@ double PaintGrain(double x, double y) {
   return grain.At(static_cast<int>(x), static_cast<int>(y));
 }
 
+// The same grain read between its points, for pictures larger than the skin: a finer picture
+// shows the grain's gentle slopes rather than its steps.
+double SmoothPaintGrain(double x, double y) {
+  const double fx = std::clamp(x - 0.5, 0.0, kSkin2Size - 1.0);
+  const double fy = std::clamp(y - 0.5, 0.0, kSkin2Size - 1.0);
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, kSkin2Size - 1), y1 = std::min(y0 + 1, kSkin2Size - 1);
+  const double tx = fx - x0, ty = fy - y0;
+  const double top = PaintGrain(x0, y0) * (1.0 - tx) + PaintGrain(x1, y0) * tx;
+  const double bottom = PaintGrain(x0, y1) * (1.0 - tx) + PaintGrain(x1, y1) * tx;
+  return top * (1.0 - ty) + bottom * ty;
+}
+
 // A domed bolt head with a darker washer around it; (ox, oy) is the offset from its centre.
 bool Bolt(double ox, double oy, double size, Rgb& colour) {
   const double d = std::sqrt(ox * ox + oy * oy);
@@ -92,7 +106,7 @@ const Direction& RingBolt(int i) {
   return table[static_cast<std::size_t>(i)];
 }
 
-Rgb Ring(double x, double y, const Polar& p) {
+Rgb Ring(double x, double y, const Polar& p, bool smoothGrain = false) {
   if (p.r < kRingInner) {
     // Bare steel lip sloping down into the bore.
     const Vec3 n = TiltedNormal(p.ux, p.uy, -1.2);
@@ -105,7 +119,8 @@ Rgb Ring(double x, double y, const Polar& p) {
     tilt = -RollTilt((kInnerRoll - p.r) / (kInnerRoll - kRingInner), 1.3);
   }
   const Vec3 n = TiltedNormal(p.ux, p.uy, tilt);
-  Rgb c = Shade(kPaint * (1.0 + 0.035 * PaintGrain(x, y)), n, 0.5, 0.62, 0.45, 22);
+  const double grain = smoothGrain ? SmoothPaintGrain(x, y) : PaintGrain(x, y);
+  Rgb c = Shade(kPaint * (1.0 + 0.035 * grain), n, 0.5, 0.62, 0.45, 22);
 
   for (int i = 0; i < kRingBolts; ++i) {
     const Direction d = RingBolt(i);
@@ -148,7 +163,9 @@ Rgb Blade(const Polar& p, const BladeSample& b) {
   return c * (0.75 + 0.25 * SmoothStep(kHub, kHub + 6.0, p.r));
 }
 
-Rgb Cavity(double x, double y, const Polar& p, double rotation) {
+// The cavity with the shadows of the ring, the hub and, unless `paddleShadows` is false, the
+// paddles.
+Rgb Cavity(double x, double y, const Polar& p, double rotation, bool paddleShadows = true) {
   Rgb c = kCavity;
   if (p.r < kMotor) {
     const double t = Clamp01((p.r - (kMotor - 2.5)) / 2.5);
@@ -169,8 +186,16 @@ Rgb Cavity(double x, double y, const Polar& p, double rotation) {
   double light = 1.0;
   light *= 1.0 - 0.6 * SmoothStep(kBore - 1.5, kBore + 0.5, s.r);
   light *= 1.0 - 0.5 * SmoothStep(kHub + 1.0, kHub - 1.0, s.r);
-  light *= 1.0 - 0.55 * SmoothStep(1.2, -1.2, Paddle(s, rotation).distance);
+  if (paddleShadows) {
+    light *= 1.0 - 0.55 * SmoothStep(1.2, -1.2, Paddle(s, rotation).distance);
+  }
   return c * light;
+}
+
+// How much of the light the paddles take from the cavity at (x, y).
+double PaddleShadow(double x, double y, double rotation) {
+  const Polar s = ToPolar(x - kShadowX, y - kShadowY, kCentre, kCentre);
+  return 0.55 * SmoothStep(1.2, -1.2, Paddle(s, rotation).distance);
 }
 
 Rgb Hub(const Polar& p, double rotation) {
@@ -211,6 +236,38 @@ Image RenderFanSkin2(int frame) {
     }
     const BladeSample b = Paddle(p, rotation);
     return Opaque(b.Inside() ? Blade(p, b) : Cavity(x, y, p, rotation));
+  });
+}
+
+Image RenderFanSkin2Layer(FanLayer layer, int size) {
+  const double scale = static_cast<double>(kSkin2Size) / size;
+  return RenderSupersampled(size, size, kLayerSupersampling, [&](double sx, double sy) {
+    const double x = sx * scale, y = sy * scale;
+    const Polar p = ToPolar(x, y, kCentre, kCentre);
+    if (p.r > kOuter) {
+      return Premul{};
+    }
+    switch (layer) {
+      case FanLayer::Back:
+        return Opaque(p.r >= kBore ? Ring(x, y, p, true) : Cavity(x, y, p, 0.0, false));
+      case FanLayer::Rotor: {
+        if (p.r >= kBore) {
+          return Premul{};
+        }
+        // The hub and its bolts turn with the paddles.
+        if (p.r < kHub) {
+          return Opaque(Hub(p, 0.0));
+        }
+        const BladeSample b = Paddle(p, 0.0);
+        if (b.Inside()) {
+          return Opaque(Blade(p, b));
+        }
+        return WithAlpha(Rgb{}, PaddleShadow(x, y, 0.0));
+      }
+      case FanLayer::Front:
+        return Premul{};
+    }
+    return Premul{};
   });
 }
 

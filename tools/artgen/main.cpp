@@ -1,5 +1,6 @@
-// Draws the plug-in's artwork: the frames of every fan skin and every background, one PNG
-// file per embedded image, named after the resource it becomes.
+// Draws the plug-in's artwork: the frames of every fan skin, the layers each skin's frames are
+// stacked from at larger sizes, and every background, one PNG file per embedded image, named
+// after the resource it becomes.
 //
 // Usage: vindelux-artgen <output-dir> [--contact-sheet <file.png>]
 //        vindelux-artgen --icons <dir>
@@ -16,6 +17,7 @@
 #include "backgrounds.h"
 #include "contact_sheet.h"
 #include "fan_skins.h"
+#include "halve.h"
 #include "png_writer.h"
 
 namespace {
@@ -95,6 +97,28 @@ int main(int argc, char** argv) {
         return 1;
       }
       ++written;
+    }
+  }
+
+  // The layers of each skin, largest side first; a layer a skin lacks is not written.
+  for (std::size_t s = 0; s < fanSkins.size(); ++s) {
+    for (const artgen::FanLayer layer : artgen::kFanLayers) {
+      artgen::Image image = fanSkins[s].renderLayer(layer, artgen::kLayerSides[0]);
+      if (artgen::FullyTransparent(image)) {
+        continue;
+      }
+      for (const int side : artgen::kLayerSides) {
+        if (side != image.width) {
+          image = artgen::Halved(image);
+        }
+        const std::string name = "FANLAYER_" + std::to_string(s) + "_" +
+                                 std::to_string(static_cast<int>(layer)) + "_" +
+                                 std::to_string(side) + ".png";
+        if (!Save(output / name, image)) {
+          return 1;
+        }
+        ++written;
+      }
     }
   }
 

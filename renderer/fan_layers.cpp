@@ -1,0 +1,150 @@
+#include "renderer/fan_layers.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "platform/imaging.h"
+#include "platform/resources.h"
+#include "renderer/errors.h"
+#include "renderer/image_catalogue.h"
+
+namespace vf {
+
+namespace {
+
+std::u16string LayerName(std::int32_t ASkin, std::int32_t ALayer, std::int32_t ASide) {
+  return FormatName(kFanLayerFormat, {ASkin, ALayer, ASide});
+}
+
+// The smallest box holding every pixel that is not fully transparent; empty for none.
+TGPRect VisibleBox(const platform::PixelBuffer& APixels) {
+  int left = APixels.Width(), top = APixels.Height(), right = -1, bottom = -1;
+  for (int y = 0; y < APixels.Height(); ++y) {
+    const platform::Pixel32* row = APixels.Row(y);
+    for (int x = 0; x < APixels.Width(); ++x) {
+      if (row[x].a == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return MakeGPRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+}  // namespace
+
+bool TFanLayers::Available(std::int32_t ASkin) {
+  if (ASkin < 0 || static_cast<std::size_t>(ASkin) >= std::size(kRotorBlades)) return false;
+  return std::all_of(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), [ASkin](std::int32_t side) {
+    return ResourcePresent(LayerName(ASkin, kFanLayerRotor, side));
+  });
+}
+
+std::int32_t TFanLayers::SourceSideFor(std::int32_t ASide) {
+  for (const std::int32_t side : kFanLayerSides)
+    if (side >= ASide) return side;
+  return kFanLayerSides[std::size(kFanLayerSides) - 1];
+}
+
+TFanLayers::TFanLayers(std::int32_t ASkin, std::int32_t AFramesCount, std::int32_t ASourceSide)
+    : FSkin(ASkin),
+      FFramesCount(std::max(1, AFramesCount)),
+      FSourceSide(ASourceSide),
+      FSpacing(2.0 * std::numbers::pi / kRotorBlades[static_cast<std::size_t>(ASkin)]) {
+  FBack = Load(kFanLayerBack);
+  FRotor = Load(kFanLayerRotor);
+  FFront = Load(kFanLayerFront);
+}
+
+// The layer at ASide, premultiplied: decoded where the module embeds that side, else the next
+// embedded side halved as often as it takes; empty when the skin lacks the layer.
+platform::PixelBuffer TFanLayers::Decode(std::int32_t ALayer, std::int32_t ASide) const {
+  const bool embedded = std::find(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), ASide) !=
+                        std::end(kEmbeddedFanLayerSides);
+  if (!embedded) {
+    if (ASide >= kEmbeddedFanLayerSides[0]) return {};
+    return platform::Halved(Decode(ALayer, 2 * ASide));
+  }
+  const platform::ModuleHandle module = platform::ThisModule();
+  const platform::ResourceHandle resource = platform::FindResourceW(module, LayerName(FSkin, ALayer, ASide));
+  if (!resource) return {};
+  platform::PixelBuffer pixels =
+      platform::png::Decode(platform::LoadResource(module, resource), platform::SizeofResource(module, resource));
+  if (pixels.Width() != ASide || pixels.Height() != ASide)
+    throw Exception("The png image could not be loaded from the resource ID.");
+  platform::Premultiply(pixels);
+  return pixels;
+}
+
+TFanLayers::TLayer TFanLayers::Load(std::int32_t ALayer) const {
+  platform::PixelBuffer pixels = Decode(ALayer, FSourceSide);
+  const TGPRect box = VisibleBox(pixels);
+  if (box.Width < 1) return {};
+  TLayer layer;
+  if (box.Width == FSourceSide && box.Height == FSourceSide) {
+    layer.Pixels = std::move(pixels);
+  } else {
+    layer.Pixels = platform::PixelBuffer(box.Width, box.Height);
+    for (int y = 0; y < box.Height; ++y) std::copy_n(pixels.Row(box.Y + y) + box.X, box.Width, layer.Pixels.Row(y));
+  }
+  layer.CentreX = FSourceSide / 2.0 - box.X;
+  layer.CentreY = FSourceSide / 2.0 - box.Y;
+  layer.Ring = platform::VisibleRing(layer.Pixels, layer.CentreX, layer.CentreY);
+  return layer;
+}
+
+void TFanLayers::Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
+                           double AAngle1, double AAngle2, int AWeight2) const {
+  if (ALayer.Pixels.Empty()) return;
+  platform::TLayerPlacement placement;
+  placement.Scale = static_cast<double>(FSourceSide) / ASide;
+  placement.CentreX = ALayer.CentreX;
+  placement.CentreY = ALayer.CentreY;
+  placement.Angle1 = AAngle1;
+  placement.Angle2 = AAngle2;
+  placement.Weight2 = AWeight2;
+  placement.Ring = ALayer.Ring;
+  platform::CompositeLayerOver(ASquare, ALayer.Pixels, placement);
+}
+
+void TFanLayers::DrawBackTo(platform::DeviceContext ADC, std::initializer_list<TPoint> ACorners,
+                            std::int32_t ASide) const {
+  if (ASide < 1) return;
+  const TLayer& back = FBack;
+  if (back.Pixels.Empty()) return;
+  // Resampled once for all squares, then laid over each 1:1.
+  platform::PixelBuffer sized(ASide, ASide);
+  platform::TLayerPlacement placement;
+  placement.Scale = static_cast<double>(FSourceSide) / ASide;
+  placement.CentreX = back.CentreX;
+  placement.CentreY = back.CentreY;
+  placement.Ring = back.Ring;
+  platform::DrawLayer(sized, back.Pixels, placement);
+  for (const TPoint& corner : ACorners) {
+    platform::PixelBuffer square = platform::ReadPixels(ADC, corner.X, corner.Y, ASide, ASide);
+    platform::CompositeOver(square, sized, 0, 0);
+    platform::WritePixels(ADC, corner.X, corner.Y, square);
+  }
+}
+
+void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::int32_t ASide,
+                             std::int32_t AFrame) const {
+  if (AFrame < 0 || AFrame >= FFramesCount) throw EArgumentOutOfRangeException();
+  if (ASide < 1) return;
+  platform::PixelBuffer square = platform::ReadPixels(ADC, ACorner.X, ACorner.Y, ASide, ASide);
+  const double angle = FSpacing * AFrame / FFramesCount;
+  Composite(square, FRotor, ASide, angle, angle - FSpacing, (256 * AFrame + FFramesCount / 2) / FFramesCount);
+  Composite(square, FFront, ASide, 0.0, 0.0, 0);
+  platform::WritePixels(ADC, ACorner.X, ACorner.Y, square);
+}
+
+std::int64_t TFanLayers::Bytes() const {
+  std::int64_t bytes = 0;
+  for (const TLayer* layer : {&FBack, &FRotor, &FFront})
+    bytes += std::int64_t{layer->Pixels.Width()} * layer->Pixels.Height() * 4;
+  return bytes;
+}
+
+}  // namespace vf
