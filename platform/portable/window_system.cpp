@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "dispatch_scope.h"
+
 namespace platform::portable {
 namespace {
 
@@ -160,6 +162,7 @@ std::uint32_t DispatchWindowEvents() {
       if (it != system.windows.end()) window = it->second.window;
     }
     if (window == nullptr) continue;
+    const DispatchScope dispatching;
     window->HandleEvent(event);
     ++delivered;
   }
