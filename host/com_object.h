@@ -30,7 +30,8 @@ class TComObject {
     void* View;
   };
   // Both pointers are checked and the variable is nulled first; the view found gets a reference.
-  aimp::HResult AnswerQuery(const aimp::Guid* iid, void** object, std::initializer_list<TView> views) {
+  aimp::HResult AnswerQuery(const aimp::Guid* iid, void** object,
+                            std::initializer_list<TView> views) {
     if (object == nullptr) return aimp::kPointer;
     *object = nullptr;
     if (iid == nullptr) return aimp::kPointer;

@@ -17,14 +17,17 @@ namespace vf {
 
 class TEmbeddedVisualization;
 
-class TCurrentPlugin final : public aimp::IAIMPPlugin, public TComObject<TCurrentPlugin, std::uint32_t> {
+class TCurrentPlugin final : public aimp::IAIMPPlugin,
+                             public TComObject<TCurrentPlugin, std::uint32_t> {
  public:
   TCurrentPlugin();
   ~TCurrentPlugin();
   TCurrentPlugin(const TCurrentPlugin&) = delete;
   TCurrentPlugin& operator=(const TCurrentPlugin&) = delete;
 
-  static TCurrentPlugin* FromInterface(aimp::IAIMPPlugin* view) { return static_cast<TCurrentPlugin*>(view); }
+  static TCurrentPlugin* FromInterface(aimp::IAIMPPlugin* view) {
+    return static_cast<TCurrentPlugin*>(view);
+  }
 
   aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
 

@@ -12,7 +12,8 @@ extern "C" void VF_STDCALL AIMP_QueryVisual(aimp::IVisualPlugin** plugin) {
     if (plugin == nullptr) return;
     auto created = vf::MakeComObject<vf::TAIMP2Visual>();
     // The host's variable may hold an earlier object, which goes once the new one is stored.
-    const auto previous = vf::TComRef<aimp::IVisualPlugin>::Adopt(std::exchange(*plugin, created.Detach()));
+    const auto previous =
+        vf::TComRef<aimp::IVisualPlugin>::Adopt(std::exchange(*plugin, created.Detach()));
   });
 }
 

@@ -81,7 +81,8 @@ void RunHandedOverWork() {
     {
       const std::lock_guard guard(QueueLock());
       auto& queue = Queue();
-      auto it = std::find_if(queue.begin(), queue.end(), [self](const Entry& e) { return e.owner == self; });
+      auto it = std::find_if(queue.begin(), queue.end(),
+                             [self](const Entry& e) { return e.owner == self; });
       if (it == queue.end()) return;
       entry = std::move(*it);
       queue.erase(it);
@@ -94,8 +95,8 @@ void RunHandedOverWork() {
 std::size_t HandedOverWorkPending(platform::ThreadId owner) {
   const std::lock_guard guard(QueueLock());
   const auto& queue = Queue();
-  return static_cast<std::size_t>(
-      std::count_if(queue.begin(), queue.end(), [owner](const Entry& e) { return e.owner == owner; }));
+  return static_cast<std::size_t>(std::count_if(
+      queue.begin(), queue.end(), [owner](const Entry& e) { return e.owner == owner; }));
 }
 
 }  // namespace vf

@@ -56,8 +56,8 @@ void VF_STDCALL SlotDisplayResize(aimp::IVisualPlugin* self, std::int32_t width,
 }
 
 constexpr aimp::IVisualPluginVtbl kVisualPluginSlots = {
-    SlotQueryInterface, SlotAddRef,       SlotRelease,      SlotAuthorName,
-    SlotPluginName,     SlotPluginInfo,   SlotPluginFlags,  SlotInitialize,
+    SlotQueryInterface, SlotAddRef,       SlotRelease,       SlotAuthorName,
+    SlotPluginName,     SlotPluginInfo,   SlotPluginFlags,   SlotInitialize,
     SlotDeinitialize,   SlotDisplayClick, SlotDisplayRender, SlotDisplayResize,
 };
 
@@ -102,7 +102,8 @@ aimp::Bool32 TAIMP2Visual::Initialize() {
   control->Clock.Bind(platform::SetTimer(kFrameClockIntervalMs, FrameClockTick));
   // The object still works without its clock, but its fans would never turn: that is reported.
   if (!control->Clock.Bound())
-    ReportContainedFailure("Initialize", "the frame clock cannot be started: " + LastSystemErrorText());
+    ReportContainedFailure("Initialize",
+                           "the frame clock cannot be started: " + LastSystemErrorText());
   ReadSettings(control);
   ApplyParametrs(control);
   // The scene starts at 0 x 0 and is built by the first resize. When the stored fan skin has no
@@ -202,9 +203,9 @@ void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
   }
   TFormOptions& window = *control->OptionsWnd.Get();
   if (owner != nullptr) window.SetOwner(owner);
-  static constexpr std::u16string_view kSkinNames[] = {
-      u"Deep (internal)", u"DarkGlass (internal)", u"MacOS (internal)", u"Cold (internal)",
-      u"TV-b (internal)"};
+  static constexpr std::u16string_view kSkinNames[] = {u"Deep (internal)", u"DarkGlass (internal)",
+                                                       u"MacOS (internal)", u"Cold (internal)",
+                                                       u"TV-b (internal)"};
   window.sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
   const platform::Point cursor = platform::CursorPos();
   // Division truncates toward zero, as the window's placement has always done.
@@ -250,16 +251,18 @@ void TAIMP2Visual::ApplyParametrs(TControl& control) {
 }
 
 void TAIMP2Visual::ReadSettings(TControl& control) {
-  control->FanParametrs = vf::ReadSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces());
+  control->FanParametrs =
+      vf::ReadSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces());
 }
 
 void TAIMP2Visual::SaveSettings(TControl& control) {
-  vf::SaveSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces(), control->FanParametrs);
+  vf::SaveSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces(),
+                   control->FanParametrs);
 }
 
 void TAIMP2Visual::TryCreateScene(TControl& control, TScene& scene) {
-  scene->Fans = std::make_unique<TFans>(control->FanParametrs.Fan, control->FanParametrs.Background, scene->Width,
-                                        scene->Height, true);
+  scene->Fans = std::make_unique<TFans>(control->FanParametrs.Fan, control->FanParametrs.Background,
+                                        scene->Width, scene->Height, true);
   TakeFramesCount(scene);
 }
 
@@ -277,7 +280,8 @@ void TAIMP2Visual::StopFrameClock(TControl& control) {
   const auto taken = control->Clock.Take();
   RunOnOwner(taken.Owner, [timer = taken.Value] {
     if (!platform::KillTimer(timer))
-      ReportContainedFailure("KillTimer", "the frame clock cannot be stopped: " + LastSystemErrorText());
+      ReportContainedFailure("KillTimer",
+                             "the frame clock cannot be stopped: " + LastSystemErrorText());
   });
 }
 

@@ -9,13 +9,13 @@
 #include "host/aimp_sdk.h"
 #include "host/com_object.h"
 #include "host/guarded.h"
+#include "host/settings_file.h"
 #include "host/thread_bound.h"
-#include "options/form_options.h"
 #include "host/thread_handoff.h"
+#include "options/form_options.h"
 #include "options/parametrs.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
-#include "host/settings_file.h"
 #include "renderer/fans.h"
 
 // The plug-in object the host drives. Its first base is the interface view the host holds, so the
@@ -24,9 +24,9 @@ namespace vf {
 
 class TAIMP2Visual;
 
-// What the host's control calls (Initialize, Deinitialize, clicks, the settings dialog), the options
-// window's events and the destructor share, on whichever threads they come: reachable only with
-// its lock held. The window and the clock within belong to the threads that made them.
+// What the host's control calls (Initialize, Deinitialize, clicks, the settings dialog), the
+// options window's events and the destructor share, on whichever threads they come: reachable only
+// with its lock held. The window and the clock within belong to the threads that made them.
 struct TControlState {
   // The object the window's events reach; null once it is being destroyed, since the window may
   // outlive it on a thread that has not yet closed it.
@@ -49,7 +49,8 @@ struct TSceneState {
 };
 using TScene = TGuarded<TSceneState, std::mutex>::Access;
 
-class TAIMP2Visual final : public aimp::IVisualPlugin, public TComObject<TAIMP2Visual, std::int32_t> {
+class TAIMP2Visual final : public aimp::IVisualPlugin,
+                           public TComObject<TAIMP2Visual, std::int32_t> {
  public:
   TAIMP2Visual();
   ~TAIMP2Visual();
@@ -74,7 +75,9 @@ class TAIMP2Visual final : public aimp::IVisualPlugin, public TComObject<TAIMP2V
   // stored at "Ok". The window is owned by the given native window where the platform has owners.
   void ShowSettings(void* owner);
   // The files this object keeps its settings in, instead of the places beside the host.
-  void SetSettingsPlaces(TSettingsPlaces places) { FControl->Lock()->SettingsPlaces = std::move(places); }
+  void SetSettingsPlaces(TSettingsPlaces places) {
+    FControl->Lock()->SettingsPlaces = std::move(places);
+  }
 
   // For the thread that made the clock or the window.
   platform::TimerId TimerID() const { return FControl->Lock()->Clock.Get(); }

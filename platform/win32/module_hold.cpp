@@ -33,7 +33,8 @@ std::vector<DispatchingThread>& Table() {
 
 DispatchingThread* Find(DWORD thread) {
   auto& table = Table();
-  auto it = std::find_if(table.begin(), table.end(), [thread](const DispatchingThread& t) { return t.thread == thread; });
+  auto it = std::find_if(table.begin(), table.end(),
+                         [thread](const DispatchingThread& t) { return t.thread == thread; });
   return it != table.end() ? &*it : nullptr;
 }
 
@@ -69,7 +70,8 @@ namespace platform {
 
 ModuleHold HoldModuleOf(const void* address) {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCWSTR>(address), &module))
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, static_cast<LPCWSTR>(address),
+                          &module))
     return nullptr;
   return module;
 }

@@ -45,15 +45,17 @@ TimerProc ProcOf(UINT_PTR id) {
 }  // namespace platform::win32
 
 // Runs one tick and answers the module hold the entry point must still free, or null.
-extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_PTR id, DWORD time) asm(
-    "vf_timer_dispatch");
+extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_PTR id,
+                                                DWORD time) asm("vf_timer_dispatch");
 // The entry point the system calls (timer_entry.S), and where it finds FreeLibrary.
-extern "C" void VF_STDCALL TimerEntry(HWND window, UINT message, UINT_PTR id, DWORD time) asm("vf_timer_entry");
+extern "C" void VF_STDCALL TimerEntry(HWND window, UINT message, UINT_PTR id,
+                                      DWORD time) asm("vf_timer_entry");
 extern "C" {
 decltype(&FreeLibrary) FreeLibraryAddress asm("vf_free_library") = &FreeLibrary;
 }
 
-extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_PTR id, DWORD time) {
+extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_PTR id,
+                                                DWORD time) {
   using namespace platform::win32;
   const platform::TimerProc proc = ProcOf(id);
   if (proc == nullptr) return nullptr;
@@ -61,7 +63,6 @@ extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_
   proc(window, message, id, time);
   return EndDispatch();
 }
-
 
 namespace platform {
 
@@ -72,7 +73,9 @@ TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
   const std::lock_guard guard(win32::TimersLock());
   auto& timers = win32::Timers();
   // The system may hand out the identifier of a timer that is gone again.
-  std::erase_if(timers, [id](const win32::Timer& t) { return t.id == id && t.thread == GetCurrentThreadId(); });
+  std::erase_if(timers, [id](const win32::Timer& t) {
+    return t.id == id && t.thread == GetCurrentThreadId();
+  });
   timers.push_back({id, GetCurrentThreadId(), proc});
   return id;
 }
@@ -80,7 +83,9 @@ TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
 bool KillTimer(TimerId id) {
   if (::KillTimer(nullptr, id) == FALSE) return false;
   const std::lock_guard guard(win32::TimersLock());
-  std::erase_if(win32::Timers(), [id](const win32::Timer& t) { return t.id == id && t.thread == GetCurrentThreadId(); });
+  std::erase_if(win32::Timers(), [id](const win32::Timer& t) {
+    return t.id == id && t.thread == GetCurrentThreadId();
+  });
   return true;
 }
 

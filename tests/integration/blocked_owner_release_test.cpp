@@ -83,12 +83,14 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
   EXPECT_LT(releaseTook, 1s) << "the last release waited for the blocked thread";
   // One tick at most: the one that stops the clock, run by the module that kept itself loaded.
   EXPECT_LE(ticksAfter, 1u) << "the clock outlived the plug-in";
-  EXPECT_FALSE(platform::ModuleIsLoaded(path)) << "the module kept itself loaded after the clock stopped";
+  EXPECT_FALSE(platform::ModuleIsLoaded(path))
+      << "the module kept itself loaded after the clock stopped";
   EXPECT_EQ(core.PluginReferences(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothInterfaces, BlockedOwnerRelease,
-                         ::testing::Values(Generation{"FirstGeneration", PluginInterface::FirstGeneration},
+                         ::testing::Values(Generation{"FirstGeneration",
+                                                      PluginInterface::FirstGeneration},
                                            Generation{"Current", PluginInterface::Current}),
                          [](const auto& generation) { return std::string(generation.param.name); });
 

@@ -57,7 +57,8 @@ TEST(ThreadStress, RenderAndPumpingThreadsWithWindowCyclesAndTeardownFromEither)
 
     for (int cycle = 0; cycle < 2; ++cycle) {
       (*plugin).DisplayClick(view, 10, 10);
-      EXPECT_TRUE(vf::test::PumpUntil([] { return !window_test::OtherShownWindows(nullptr).empty(); }, 15000ms))
+      EXPECT_TRUE(vf::test::PumpUntil(
+          [] { return !window_test::OtherShownWindows(nullptr).empty(); }, 15000ms))
           << "the options window did not show";
       EXPECT_TRUE(framesPass(3));
       (*plugin).Deinitialize(view);

@@ -1,11 +1,11 @@
 // State that belongs to one thread: its owner reaches it, any thread may take it away whole to hand
 // it to the owner, and another thread's access stops a debug build.
+#include "host/thread_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
-
-#include "host/thread_bound.h"
 
 namespace vf {
 namespace {
