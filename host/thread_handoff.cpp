@@ -18,7 +18,8 @@ const char kInThisModule = 0;
 // One reference on this module, from the moment work is queued until it has run.
 class TModuleHold {
  public:
-  TModuleHold() : FHold(platform::HoldModuleOf(&kInThisModule)) {}
+  TModuleHold() = default;
+  static TModuleHold OnThisModule() { return TModuleHold(platform::HoldModuleOf(&kInThisModule)); }
   TModuleHold(TModuleHold&& other) noexcept : FHold(std::exchange(other.FHold, nullptr)) {}
   TModuleHold& operator=(TModuleHold&& other) noexcept {
     std::swap(FHold, other.FHold);
@@ -27,9 +28,13 @@ class TModuleHold {
   TModuleHold(const TModuleHold&) = delete;
   TModuleHold& operator=(const TModuleHold&) = delete;
   ~TModuleHold() { platform::ReleaseModuleHold(FHold); }
+  // For the end of the process, when the module's own static objects go: the system unloads it
+  // anyway, and a module must not unload itself from its own exit handlers.
+  void Abandon() { FHold = nullptr; }
 
  private:
-  platform::ModuleHold FHold;
+  explicit TModuleHold(platform::ModuleHold hold) : FHold(hold) {}
+  platform::ModuleHold FHold = nullptr;
 };
 
 struct Entry {
@@ -43,9 +48,17 @@ std::mutex& QueueLock() {
   return lock;
 }
 
+// Work whose thread never came back is still queued when the process ends.
+struct TQueue {
+  std::vector<Entry> entries;
+  ~TQueue() {
+    for (Entry& entry : entries) entry.hold.Abandon();
+  }
+};
+
 std::vector<Entry>& Queue() {
-  static std::vector<Entry> queue;
-  return queue;
+  static TQueue queue;
+  return queue.entries;
 }
 
 void Run(std::function<void()>& work) {
@@ -63,7 +76,7 @@ void Run(std::function<void()>& work) {
 }  // namespace
 
 void HandOver(platform::ThreadId owner, std::function<void()> work) {
-  Entry entry{owner, std::move(work), TModuleHold{}};
+  Entry entry{owner, std::move(work), TModuleHold::OnThisModule()};
   const std::lock_guard guard(QueueLock());
   Queue().push_back(std::move(entry));
 }
