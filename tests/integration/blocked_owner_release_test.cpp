@@ -5,6 +5,7 @@
 // really gone once that thread has stopped the clock. Both interfaces.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -18,10 +19,36 @@
 #include "support/pump.h"
 #include "support/scratch_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
 using fanhost::PluginInterface;
+
+// Windows' message dispatcher swallows a fault inside a timer callback, so a jump into unloaded
+// code would pass unseen there; a vectored handler sees each fault first. Elsewhere the fault ends
+// the test program.
+class FaultCounter {
+ public:
+#ifdef _WIN32
+  FaultCounter() : FHandler(AddVectoredExceptionHandler(1, &Count)) {}
+  ~FaultCounter() { RemoveVectoredExceptionHandler(FHandler); }
+  static int Faults() { return sFaults; }
+
+ private:
+  static LONG CALLBACK Count(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++sFaults;
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  static inline std::atomic<int> sFaults{0};
+  void* FHandler;
+#else
+  static int Faults() { return 0; }
+#endif
+};
 
 struct Generation {
   const char* name;
@@ -43,6 +70,8 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
   std::promise<void> resume;
   std::uint32_t ticksBefore = 0;
   std::uint32_t ticksAfter = 0;
+  int faultsAfterUnload = 0;
+  [[maybe_unused]] const FaultCounter faults;
   fanhost::PluginRef plugin;
   std::optional<fanhost::HeaderRef> header;
   if (GetParam().interface == PluginInterface::Current) {
@@ -63,7 +92,9 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
     ticksBefore = vf::test::PumpUntilTicks(3, 10s).ticks;
     started.set_value();
     resumed.wait();
+    const int faultsBefore = FaultCounter::Faults();
     ticksAfter = vf::test::PumpFor(300ms);
+    faultsAfterUnload = FaultCounter::Faults() - faultsBefore;
   });
   started.get_future().wait();
   ASSERT_EQ(ticksBefore, 3u) << "the clock did not tick on the initialising thread";
@@ -83,6 +114,7 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
   EXPECT_LT(releaseTook, 1s) << "the last release waited for the blocked thread";
   // One tick at most: the one that stops the clock, run by the module that kept itself loaded.
   EXPECT_LE(ticksAfter, 1u) << "the clock outlived the plug-in";
+  EXPECT_EQ(faultsAfterUnload, 0) << "the owner's pump ran into unloaded code";
   EXPECT_FALSE(platform::ModuleIsLoaded(path))
       << "the module kept itself loaded after the clock stopped";
   EXPECT_EQ(core.PluginReferences(), 0u);
