@@ -39,4 +39,12 @@ inline void Store(SharedInt& field, std::int32_t value) {
   field.store(value, std::memory_order_relaxed);
 }
 
+// Brings an index into 0 .. count - 1 in one step, so that an index another thread stores meanwhile
+// is either wrapped or kept whole, never overwritten with a stale one.
+inline void WrapIndex(SharedInt& index, std::int32_t count) {
+  std::int32_t seen = Load(index);
+  while (!index.compare_exchange_weak(seen, seen % count, std::memory_order_relaxed)) {
+  }
+}
+
 }  // namespace vf

@@ -139,16 +139,13 @@ constexpr aimp::IAIMPExtensionEmbeddedVisualizationVtbl kExtensionSlots = {
     ExtensionResize,
 };
 
-void ReleaseUnknown(aimp::IUnknown* object) { object->Vtbl->Release(object); }
-
 // The host's text, copied; empty when it has none.
-std::u16string TakeText(aimp::IAIMPString* text) {
-  if (text == nullptr) return {};
+std::u16string TextOf(const TComRef<aimp::IAIMPString>& text) {
+  if (!text) return {};
   std::u16string copy;
-  const char16_t* data = text->Vtbl->GetData(text);
-  const std::int32_t length = text->Vtbl->GetLength(text);
+  const char16_t* data = text->Vtbl->GetData(text.Get());
+  const std::int32_t length = text->Vtbl->GetLength(text.Get());
   if (data != nullptr && length > 0) copy.assign(data, static_cast<std::size_t>(length));
-  ReleaseUnknown(aimp::AsUnknown(text));
   return copy;
 }
 
@@ -156,9 +153,10 @@ std::u16string TakeText(aimp::IAIMPString* text) {
 // that names no profile folder gets the places a first-generation host has.
 TSettingsPlaces PlacesFromProfile(aimp::IAIMPCore* core) {
   aimp::IAIMPString* folder = nullptr;
-  if (core->Vtbl->GetPath(core, aimp::kCorePathProfile, &folder) != aimp::kOk || folder == nullptr)
-    return SettingsPlaces();
-  const std::u16string profile = TakeText(folder);
+  const aimp::HResult answered = core->Vtbl->GetPath(core, aimp::kCorePathProfile, &folder);
+  const auto owned = TComRef<aimp::IAIMPString>::Adopt(folder);
+  if (answered != aimp::kOk || !owned) return SettingsPlaces();
+  const std::u16string profile = TextOf(owned);
   if (profile.empty()) return SettingsPlaces();
   return {ProfileSettingsFilePath(profile), UserSettingsFilePath()};
 }
@@ -190,26 +188,9 @@ TCurrentPlugin::TCurrentPlugin()
 TCurrentPlugin::~TCurrentPlugin() { Finalize(); }
 
 aimp::HResult TCurrentPlugin::QueryInterface(const aimp::Guid* iid, void** object) {
-  if (object == nullptr) return aimp::kPointer;
-  *object = nullptr;
-  if (iid == nullptr) return aimp::kPointer;
-  if (*iid == aimp::kIidUnknown) {
-    *object = static_cast<aimp::IAIMPPlugin*>(this);
-  } else if (*iid == aimp::kIidAIMPExternalSettingsDialog) {
-    *object = static_cast<aimp::IAIMPExternalSettingsDialog*>(&FSettingsDialog);
-  } else {
-    return aimp::kNoInterface;
-  }
-  AddRef();
-  return aimp::kOk;
-}
-
-std::uint32_t TCurrentPlugin::AddRef() { return ++FRefCount; }
-
-std::uint32_t TCurrentPlugin::Release() {
-  const std::uint32_t count = --FRefCount;
-  if (count == 0) delete this;
-  return count;
+  aimp::IAIMPExternalSettingsDialog* dialog = &FSettingsDialog;
+  return AnswerQuery(iid, object, {{aimp::kIidUnknown, static_cast<aimp::IAIMPPlugin*>(this)},
+                                   {aimp::kIidAIMPExternalSettingsDialog, dialog}});
 }
 
 const char16_t* TCurrentPlugin::InfoGet(std::int32_t index) const {
@@ -225,84 +206,54 @@ const char16_t* TCurrentPlugin::InfoGet(std::int32_t index) const {
 aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   if (core == nullptr) return aimp::kPointer;
   // A repeated Initialize keeps what the first one registered.
-  if (FCore != nullptr) return aimp::kOk;
-  FCore = core;
-  FCore->Vtbl->Unknown.AddRef(aimp::AsUnknown(FCore));
-  FVisual = new TAIMP2Visual();
-  FVisual->AddRef();
+  if (FCore) return aimp::kOk;
+  FCore = TComRef<aimp::IAIMPCore>::Share(core);
+  FVisual = MakeComObject<TAIMP2Visual>();
   FVisual->SetSettingsPlaces(PlacesFromProfile(core));
-  FExtension = new TEmbeddedVisualization(FVisual, FCore);
-  FExtension->AddRef();
-  return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations, aimp::AsUnknown(FExtension));
+  FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore);
+  return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations, aimp::AsUnknown(FExtension.Get()));
 }
 
 aimp::HResult TCurrentPlugin::Finalize() {
-  if (FCore == nullptr) return aimp::kOk;
-  if (FExtension != nullptr) {
+  if (!FCore) return aimp::kOk;
+  if (FExtension) {
     // The host may have let go of it already; then it says so, which changes nothing here.
-    FCore->Vtbl->UnregisterExtension(FCore, aimp::AsUnknown(FExtension));
-    FExtension->Release();
-    FExtension = nullptr;
+    FCore->Vtbl->UnregisterExtension(FCore.Get(), aimp::AsUnknown(FExtension.Get()));
+    FExtension.Reset();
   }
   // A visualisation the host never finalised stores its settings and stops its clock now.
   FVisual->Deinitialize();
-  FVisual->Release();
-  FVisual = nullptr;
-  ReleaseUnknown(aimp::AsUnknown(std::exchange(FCore, nullptr)));
+  FVisual.Reset();
+  FCore.Reset();
   return aimp::kOk;
 }
 
 void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
   // Before Initialize there is no place to keep the settings in.
-  if (FVisual == nullptr) return;
+  if (!FVisual) return;
   FVisual->ShowSettings(parent);
 }
 
-TEmbeddedVisualization::TEmbeddedVisualization(TAIMP2Visual* visual, aimp::IAIMPCore* core)
-    : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots}, FVisual(visual), FCore(core) {
-  FVisual->AddRef();
-  FCore->Vtbl->Unknown.AddRef(aimp::AsUnknown(FCore));
-}
-
-TEmbeddedVisualization::~TEmbeddedVisualization() {
-  FVisual->Release();
-  ReleaseUnknown(aimp::AsUnknown(FCore));
-}
+TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core)
+    : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots}, FCore(std::move(core)), FVisual(std::move(visual)) {}
 
 aimp::HResult TEmbeddedVisualization::QueryInterface(const aimp::Guid* iid, void** object) {
-  if (object == nullptr) return aimp::kPointer;
-  *object = nullptr;
-  if (iid == nullptr) return aimp::kPointer;
-  if (*iid != aimp::kIidUnknown && *iid != aimp::kIidAIMPExtensionEmbeddedVisualization)
-    return aimp::kNoInterface;
-  *object = static_cast<aimp::IAIMPExtensionEmbeddedVisualization*>(this);
-  AddRef();
-  return aimp::kOk;
-}
-
-std::uint32_t TEmbeddedVisualization::AddRef() { return ++FRefCount; }
-
-std::uint32_t TEmbeddedVisualization::Release() {
-  const std::uint32_t count = --FRefCount;
-  if (count == 0) delete this;
-  return count;
+  aimp::IAIMPExtensionEmbeddedVisualization* view = this;
+  return AnswerQuery(iid, object, {{aimp::kIidUnknown, view}, {aimp::kIidAIMPExtensionEmbeddedVisualization, view}});
 }
 
 aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
   if (name == nullptr) return aimp::kPointer;
   *name = nullptr;
   void* object = nullptr;
-  const aimp::HResult made = FCore->Vtbl->CreateObject(FCore, &aimp::kIidAIMPString, &object);
+  const aimp::HResult made = FCore->Vtbl->CreateObject(FCore.Get(), &aimp::kIidAIMPString, &object);
+  auto text = TComRef<aimp::IAIMPString>::Adopt(static_cast<aimp::IAIMPString*>(object));
   if (made != aimp::kOk) return made;
-  if (object == nullptr) return aimp::kFail;
-  auto* text = static_cast<aimp::IAIMPString*>(object);
+  if (!text) return aimp::kFail;
   const std::u16string_view plugin = kPluginName;
-  const aimp::HResult set = text->Vtbl->SetData(text, plugin.data(), static_cast<std::int32_t>(plugin.size()));
-  if (set != aimp::kOk) {
-    ReleaseUnknown(aimp::AsUnknown(text));
-    return set;
-  }
-  *name = text;
+  const aimp::HResult set = text->Vtbl->SetData(text.Get(), plugin.data(), static_cast<std::int32_t>(plugin.size()));
+  if (set != aimp::kOk) return set;
+  *name = text.Detach();
   return aimp::kOk;
 }
 

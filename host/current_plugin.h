@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/aimp_current_sdk.h"
+#include "host/com_object.h"
+#include "host/com_ref.h"
 #include "host/visual_plugin.h"
 
 // The module as a current host meets it: the plug-in header the export hands out, and the
@@ -15,18 +17,19 @@ namespace vf {
 
 class TEmbeddedVisualization;
 
-class TCurrentPlugin final : public aimp::IAIMPPlugin {
+class TCurrentPlugin final : public aimp::IAIMPPlugin,
+                             public TComObject<TCurrentPlugin, std::uint32_t> {
  public:
   TCurrentPlugin();
   ~TCurrentPlugin();
   TCurrentPlugin(const TCurrentPlugin&) = delete;
   TCurrentPlugin& operator=(const TCurrentPlugin&) = delete;
 
-  static TCurrentPlugin* FromInterface(aimp::IAIMPPlugin* view) { return static_cast<TCurrentPlugin*>(view); }
+  static TCurrentPlugin* FromInterface(aimp::IAIMPPlugin* view) {
+    return static_cast<TCurrentPlugin*>(view);
+  }
 
   aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
-  std::uint32_t AddRef();
-  std::uint32_t Release();
 
   const char16_t* InfoGet(std::int32_t index) const;
   aimp::HResult Initialize(aimp::IAIMPCore* core);
@@ -40,18 +43,18 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin {
   };
 
  private:
-  std::atomic<std::uint32_t> FRefCount{0};
   TSettingsDialog FSettingsDialog;
-  aimp::IAIMPCore* FCore = nullptr;
-  TAIMP2Visual* FVisual = nullptr;
-  TEmbeddedVisualization* FExtension = nullptr;
+  TComRef<aimp::IAIMPCore> FCore;
+  TComRef<TAIMP2Visual> FVisual;
+  TComRef<TEmbeddedVisualization> FExtension;
 };
 
-class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualization {
+class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualization,
+                                     public TComObject<TEmbeddedVisualization, std::uint32_t> {
  public:
-  // Holds a reference to both for as long as the host holds the extension.
-  TEmbeddedVisualization(TAIMP2Visual* visual, aimp::IAIMPCore* core);
-  ~TEmbeddedVisualization();
+  // Holds both for as long as the host holds the extension.
+  TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core);
+  ~TEmbeddedVisualization() = default;
   TEmbeddedVisualization(const TEmbeddedVisualization&) = delete;
   TEmbeddedVisualization& operator=(const TEmbeddedVisualization&) = delete;
 
@@ -60,8 +63,6 @@ class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualiz
   }
 
   aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
-  std::uint32_t AddRef();
-  std::uint32_t Release();
 
   aimp::HResult GetName(aimp::IAIMPString** name) const;
   aimp::HResult Initialize(std::int32_t width, std::int32_t height);
@@ -71,9 +72,9 @@ class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualiz
   void Resize(std::int32_t width, std::int32_t height);
 
  private:
-  std::atomic<std::uint32_t> FRefCount{0};
-  TAIMP2Visual* FVisual;
-  aimp::IAIMPCore* FCore;
+  // The core goes after the visualisation.
+  TComRef<aimp::IAIMPCore> FCore;
+  TComRef<TAIMP2Visual> FVisual;
 };
 
 // A peak of the current interface (0 .. 1) on the first-generation levels' scale (0 .. 100);

@@ -1,5 +1,8 @@
 #include "host/module_export.h"
 
+#include <utility>
+
+#include "host/com_ref.h"
 #include "host/current_plugin.h"
 #include "host/slot_guard.h"
 #include "host/visual_plugin.h"
@@ -7,11 +10,10 @@
 extern "C" void VF_STDCALL AIMP_QueryVisual(aimp::IVisualPlugin** plugin) {
   vf::GuardSlot("AIMP_QueryVisual", [&] {
     if (plugin == nullptr) return;
-    auto* created = new vf::TAIMP2Visual();
-    created->AddRef();
-    aimp::IVisualPlugin* previous = *plugin;
-    *plugin = created;
-    if (previous != nullptr) previous->Vtbl->Release(previous);
+    auto created = vf::MakeComObject<vf::TAIMP2Visual>();
+    // The host's variable may hold an earlier object, which goes once the new one is stored.
+    const auto previous =
+        vf::TComRef<aimp::IVisualPlugin>::Adopt(std::exchange(*plugin, created.Detach()));
   });
 }
 
@@ -19,9 +21,7 @@ extern "C" aimp::HResult VF_STDCALL AIMPPluginGetHeader(aimp::IAIMPPlugin** head
   return vf::GuardSlot("AIMPPluginGetHeader", aimp::kFail, [&] {
     if (header == nullptr) return aimp::kPointer;
     *header = nullptr;
-    auto* created = new vf::TCurrentPlugin();
-    created->AddRef();
-    *header = created;
+    *header = vf::MakeComObject<vf::TCurrentPlugin>().Detach();
     return aimp::kOk;
   });
 }

@@ -1,41 +1,46 @@
 #include "host/thread_handoff.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "host/failure_report.h"
+#include "platform/module_hold.h"
 
 namespace vf {
 namespace {
 
-class Ticket final : public THandoffTicket {
+// Any address inside this module names it to the system.
+const char kInThisModule = 0;
+
+// One reference on this module, from the moment work is queued until it has run.
+class TModuleHold {
  public:
-  bool WaitDone(std::chrono::milliseconds limit) override {
-    std::unique_lock lock(FLock);
-    return FDone.wait_for(lock, limit, [this] { return FRan; });
+  TModuleHold() = default;
+  static TModuleHold OnThisModule() { return TModuleHold(platform::HoldModuleOf(&kInThisModule)); }
+  TModuleHold(TModuleHold&& other) noexcept : FHold(std::exchange(other.FHold, nullptr)) {}
+  TModuleHold& operator=(TModuleHold&& other) noexcept {
+    std::swap(FHold, other.FHold);
+    return *this;
   }
-  void MarkDone() {
-    {
-      std::lock_guard guard(FLock);
-      FRan = true;
-    }
-    FDone.notify_all();
-  }
+  TModuleHold(const TModuleHold&) = delete;
+  TModuleHold& operator=(const TModuleHold&) = delete;
+  ~TModuleHold() { platform::ReleaseModuleHold(FHold); }
+  // For the end of the process, when the module's own static objects go: the system unloads it
+  // anyway, and a module must not unload itself from its own exit handlers.
+  void Abandon() { FHold = nullptr; }
 
  private:
-  std::mutex FLock;
-  std::condition_variable FDone;
-  bool FRan = false;
+  explicit TModuleHold(platform::ModuleHold hold) : FHold(hold) {}
+  platform::ModuleHold FHold = nullptr;
 };
 
 struct Entry {
-  platform::ThreadId owner;
+  platform::ThreadId owner = 0;
   std::function<void()> work;
-  std::shared_ptr<Ticket> ticket;
+  TModuleHold hold;
 };
 
 std::mutex& QueueLock() {
@@ -43,38 +48,42 @@ std::mutex& QueueLock() {
   return lock;
 }
 
+// Work whose thread never came back is still queued when the process ends.
+struct TQueue {
+  std::vector<Entry> entries;
+  ~TQueue() {
+    for (Entry& entry : entries) entry.hold.Abandon();
+  }
+};
+
 std::vector<Entry>& Queue() {
-  static std::vector<Entry> queue;
-  return queue;
+  static TQueue queue;
+  return queue.entries;
 }
 
-void Run(Entry& entry) {
+void Run(std::function<void()>& work) {
   // Nothing may reach the host's message loop from here.
   try {
-    entry.work();
+    work();
   } catch (const std::exception& error) {
     ReportContainedFailure("handed-over work", error.what());
   } catch (...) {
     ReportContainedFailure("handed-over work", "unknown failure");
   }
-  entry.work = nullptr;  // what the work held goes on the owner thread too
-  entry.ticket->MarkDone();
+  work = nullptr;  // what the work held goes on the owner thread too
 }
 
 }  // namespace
 
-std::shared_ptr<THandoffTicket> HandOver(platform::ThreadId owner, std::function<void()> work) {
-  auto ticket = std::make_shared<Ticket>();
-  std::lock_guard guard(QueueLock());
-  Queue().push_back({owner, std::move(work), ticket});
-  return ticket;
+void HandOver(platform::ThreadId owner, std::function<void()> work) {
+  Entry entry{owner, std::move(work), TModuleHold::OnThisModule()};
+  const std::lock_guard guard(QueueLock());
+  Queue().push_back(std::move(entry));
 }
 
-std::shared_ptr<THandoffTicket> RunOnOwner(platform::ThreadId owner, std::function<void()> work) {
+void RunOnOwner(platform::ThreadId owner, std::function<void()> work) {
   if (owner != platform::CurrentThreadId()) return HandOver(owner, std::move(work));
-  Entry entry{owner, std::move(work), std::make_shared<Ticket>()};
-  Run(entry);
-  return entry.ticket;
+  Run(work);
 }
 
 void RunHandedOverWork() {
@@ -83,15 +92,24 @@ void RunHandedOverWork() {
   for (;;) {
     Entry entry;
     {
-      std::lock_guard guard(QueueLock());
+      const std::lock_guard guard(QueueLock());
       auto& queue = Queue();
-      auto it = std::find_if(queue.begin(), queue.end(), [self](const Entry& e) { return e.owner == self; });
+      auto it = std::find_if(queue.begin(), queue.end(),
+                             [self](const Entry& e) { return e.owner == self; });
       if (it == queue.end()) return;
       entry = std::move(*it);
       queue.erase(it);
     }
-    Run(entry);
+    Run(entry.work);
+    // The entry's hold goes here; inside a clock tick only once the tick has returned.
   }
+}
+
+std::size_t HandedOverWorkPending(platform::ThreadId owner) {
+  const std::lock_guard guard(QueueLock());
+  const auto& queue = Queue();
+  return static_cast<std::size_t>(std::count_if(
+      queue.begin(), queue.end(), [owner](const Entry& e) { return e.owner == owner; }));
 }
 
 }  // namespace vf

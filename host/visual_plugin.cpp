@@ -58,8 +58,8 @@ void VF_STDCALL SlotDisplayResize(aimp::IVisualPlugin* self, std::int32_t width,
 }
 
 constexpr aimp::IVisualPluginVtbl kVisualPluginSlots = {
-    SlotQueryInterface, SlotAddRef,       SlotRelease,      SlotAuthorName,
-    SlotPluginName,     SlotPluginInfo,   SlotPluginFlags,  SlotInitialize,
+    SlotQueryInterface, SlotAddRef,       SlotRelease,       SlotAuthorName,
+    SlotPluginName,     SlotPluginInfo,   SlotPluginFlags,   SlotInitialize,
     SlotDeinitialize,   SlotDisplayClick, SlotDisplayRender, SlotDisplayResize,
 };
 
@@ -67,88 +67,82 @@ constexpr aimp::IVisualPluginVtbl kVisualPluginSlots = {
 
 // Each plug-in object is a user of the imaging library, which therefore runs from the first image
 // until the last object is gone, and is never started or stopped by the module loader.
-TAIMP2Visual::TAIMP2Visual() : aimp::IVisualPlugin{&kVisualPluginSlots} { AcquireImagingUser(); }
+// The slots reach the object through the view, its first base.
+TAIMP2Visual::TAIMP2Visual() : aimp::IVisualPlugin{&kVisualPluginSlots} {
+  AcquireImagingUser();
+  FControl->Lock()->Object = this;
+}
 
 // A host that releases the object without de-initialising it first must not leave a clock or a
 // window behind that would call into a destroyed object or an unloaded module.
-// The last Release may come from any thread: what belongs to another thread is handed over to it
-// and waited for, since the host may unload the module right after.
+// The last Release may come from any thread and never waits for another: what belongs to another
+// thread is handed over to it, and the module stays loaded until that thread has done it.
 TAIMP2Visual::~TAIMP2Visual() {
-  CloseOptionsWnd();
-  StopFrameClock();
+  {
+    auto control = FControl->Lock();
+    control->Object = nullptr;
+    CloseOptionsWnd(control);
+    StopFrameClock(control);
+  }
   RunHandedOverWork();
-  if (!WaitForHandedOverWork())
-    ReportContainedFailure("Release", "the window or the clock of another thread was not closed in time");
   // Every image must be gone before the imaging library may shut down with the last user.
-  FFans.reset();
+  FScene.Lock()->Fans.reset();
   ReleaseImagingUser();
 }
 
 aimp::HResult TAIMP2Visual::QueryInterface(const aimp::Guid* iid, void** object) {
-  if (object == nullptr) return aimp::kPointer;
-  *object = nullptr;
-  if (iid == nullptr) return aimp::kPointer;
-  if (*iid == aimp::kIidUnknown || *iid == aimp::kIidVisualPlugin) {
-    *object = static_cast<aimp::IVisualPlugin*>(this);
-    AddRef();
-    return aimp::kOk;
-  }
-  return aimp::kNoInterface;
-}
-
-std::int32_t TAIMP2Visual::AddRef() { return ++FRefCount; }
-
-std::int32_t TAIMP2Visual::Release() {
-  const std::int32_t count = --FRefCount;
-  if (count == 0) delete this;
-  return count;
+  aimp::IVisualPlugin* view = this;
+  return AnswerQuery(iid, object, {{aimp::kIidUnknown, view}, {aimp::kIidVisualPlugin, view}});
 }
 
 aimp::Bool32 TAIMP2Visual::Initialize() {
-  // A repeated Initialize keeps the clock and the scene it already has.
-  if (FInitialized) return aimp::kTrue;
   RunHandedOverWork();
-  FInitialized = true;
-  FTimerID = platform::SetTimer(kFrameClockIntervalMs, FrameClockTick);
-  FClockThread = platform::CurrentThreadId();
+  auto control = FControl->Lock();
+  // A repeated Initialize keeps the clock and the scene it already has.
+  if (control->Initialized) return aimp::kTrue;
+  control->Initialized = true;
+  control->Clock.Bind(platform::SetTimer(kFrameClockIntervalMs, FrameClockTick));
   // The object still works without its clock, but its fans would never turn: that is reported.
-  if (FTimerID == 0)
-    ReportContainedFailure("Initialize", "the frame clock cannot be started: " + LastSystemErrorText());
-  ReadSettings();
-  ApplyParametrs();
+  if (!control->Clock.Bound())
+    ReportContainedFailure("Initialize",
+                           "the frame clock cannot be started: " + LastSystemErrorText());
+  ReadSettings(control);
+  ApplyParametrs(control);
   // The scene starts at 0 x 0 and is built by the first resize. When the stored fan skin has no
   // frames its creation fails; the clock then runs without a scene, which the other calls allow,
   // and a valid fan picked in the options window makes one.
-  const std::lock_guard scene(FSceneLock);
-  FWidth = FHeight = 0;
-  TryCreateScene();
+  auto scene = FScene.Lock();
+  scene->Width = scene->Height = 0;
+  TryCreateScene(control, scene);
   return aimp::kTrue;
 }
 
 void TAIMP2Visual::Deinitialize() {
   RunHandedOverWork();
+  auto control = FControl->Lock();
   // Nothing to store for an object that never read its settings: it holds no user's choice.
-  if (!FInitialized) return;
-  FInitialized = false;
+  if (!control->Initialized) return;
+  control->Initialized = false;
   // The clock stops, the window closes and the scene goes even when the settings cannot be stored.
   struct Teardown {
     TAIMP2Visual& self;
+    TControl& control;
     ~Teardown() {
-      self.CloseOptionsWnd();
-      self.StopFrameClock();
+      CloseOptionsWnd(control);
+      StopFrameClock(control);
       // reset() nulls the field before it destroys the scene it held.
-      const std::lock_guard scene(self.FSceneLock);
-      self.FFans.reset();
+      self.FScene.Lock()->Fans.reset();
     }
-  } teardown{*this};
-  SaveSettings();
+  } teardown{*this, control};
+  SaveSettings(control);
 }
 
 void TAIMP2Visual::DisplayClick(std::int32_t, std::int32_t) {
   RunHandedOverWork();
+  auto control = FControl->Lock();
   // Before Initialize there are no parameters to show: a window would offer zeros nobody chose.
-  if (!FInitialized) return;
-  ShowOptionsWnd();
+  if (!control->Initialized) return;
+  ShowOptionsWnd(control);
 }
 
 void TAIMP2Visual::DisplayRender(aimp::DeviceContext DC, const aimp::TAIMPVisualData* AData) {
@@ -164,10 +158,10 @@ void TAIMP2Visual::RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std
 void TAIMP2Visual::Render(aimp::DeviceContext DC) {
   // Only work of the calling thread: a window of another thread is never touched here.
   RunHandedOverWork();
-  const std::lock_guard scene(FSceneLock);
-  if (FFans == nullptr) return;
-  FFans->UpdateFan(Load(AnimationState.Frame1), Load(AnimationState.Frame2));
-  FFans->DrawTo(DC);
+  auto scene = FScene.Lock();
+  if (scene->Fans == nullptr) return;
+  scene->Fans->UpdateFan(Load(AnimationState.Frame1), Load(AnimationState.Frame2));
+  scene->Fans->DrawTo(DC);
 }
 
 void TAIMP2Visual::DisplayResize(std::int32_t AWidth, std::int32_t AHeight) {
@@ -177,128 +171,137 @@ void TAIMP2Visual::DisplayResize(std::int32_t AWidth, std::int32_t AHeight) {
     ReportContainedFailure("DisplayResize", kAreaRefused);
     return;
   }
-  const std::lock_guard scene(FSceneLock);
+  auto scene = FScene.Lock();
   Store(AnimationState.Frame1, 0);
   Store(AnimationState.Frame2, 0);
-  FWidth = AWidth;
-  FHeight = AHeight;
-  if (FFans != nullptr) FFans->SetSize(AWidth, AHeight);
+  scene->Width = AWidth;
+  scene->Height = AHeight;
+  if (scene->Fans != nullptr) scene->Fans->SetSize(AWidth, AHeight);
 }
 
 void TAIMP2Visual::ShowSettings(void* owner) {
   RunHandedOverWork();
+  auto control = FControl->Lock();
   // Shown without a visualisation running: the stored choice is what the window offers.
-  if (!FInitialized && FOptionsWnd == nullptr) ReadSettings();
-  ShowOptionsWnd(owner);
+  if (!control->Initialized && !control->OptionsWnd.Bound()) ReadSettings(control);
+  ShowOptionsWnd(control, owner);
 }
 
-void TAIMP2Visual::ShowOptionsWnd(void* owner) {
-  if (FOptionsWnd == nullptr) {
-    FOptionsWnd = std::make_unique<TFormOptions>();
-    FWndThread = platform::CurrentThreadId();
+void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
+  if (!control->OptionsWnd.Bound()) {
+    control->OptionsWnd.Bind(std::make_unique<TFormOptions>());
+    TFormOptions& made = *control->OptionsWnd.Get();
     // Bound before SetParametrs, whose setting of the controls already raises live changes.
     // The window's events come from the host's message loop, not through a slot, so they are
-    // guarded the same way: nothing may reach the loop.
-    FOptionsWnd->SetOnTerminate(
-        [this](TObject* Sender) { GuardSlot("OptionWndClose", [&] { OptionWndClose(Sender); }); });
-    FOptionsWnd->SetOnChangeParametrs([this](TObject* Sender) {
-      GuardSlot("DynamickParametrs", [&] { DynamickParametrs(Sender); });
+    // guarded the same way: nothing may reach the loop. They reach the object only while it lives.
+    made.SetOnTerminate([shared = FControl](TObject* Sender) {
+      GuardSlot("OptionWndClose", [&] {
+        auto events = shared->Lock();
+        if (events->Object != nullptr) events->Object->OptionWndClose(events, Sender);
+      });
     });
-    FOptionsWnd->SetParametrs(FFanParametrs);
+    made.SetOnChangeParametrs([shared = FControl](TObject* Sender) {
+      GuardSlot("DynamickParametrs", [&] {
+        auto events = shared->Lock();
+        if (events->Object != nullptr) events->Object->DynamickParametrs(events, Sender);
+      });
+    });
+    made.SetParametrs(control->FanParametrs);
   }
-  if (owner != nullptr) FOptionsWnd->SetOwner(owner);
+  TFormOptions& window = *control->OptionsWnd.Get();
+  if (owner != nullptr) window.SetOwner(owner);
   // The controller's own order of the skins, which differs from the order they are stored in.
   static constexpr std::u16string_view kSkinNames[] = {
       skin::kDeepSkin, skin::kDarkGlassSkin, skin::kMacOSSkin, skin::kColdSkin, skin::kTvBSkin};
-  FOptionsWnd->sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
+  window.sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
   const platform::Point cursor = platform::CursorPos();
   // Division truncates toward zero, as the window's placement has always done.
-  FOptionsWnd->MoveTo(cursor.X - FOptionsWnd->Width() / 2, cursor.Y + 5);
-  FOptionsWnd->Show();
-  FOptionsWnd->BringToFront();
+  window.MoveTo(cursor.X - window.Width() / 2, cursor.Y + 5);
+  window.Show();
+  window.BringToFront();
 }
 
-void TAIMP2Visual::DynamickParametrs(TObject*) {
-  if (FOptionsWnd == nullptr) return;
-  FFanParametrs = FOptionsWnd->GetParametrs();
-  const std::lock_guard scene(FSceneLock);
-  if (FFans == nullptr) {
-    // Only a running visualisation has a scene; the host's settings dialog changes none.
-    if (FInitialized) TryCreateScene();
-  } else {
-    FFans->SetSkinFanIndex(FFanParametrs.Fan);
-    TakeFramesCount();
-    FFans->SetSkinBackgroundIndex(FFanParametrs.Background);
+void TAIMP2Visual::DynamickParametrs(TControl& control, TObject*) {
+  if (!control->OptionsWnd.Bound()) return;
+  control->FanParametrs = control->OptionsWnd.Get()->GetParametrs();
+  {
+    auto scene = FScene.Lock();
+    if (scene->Fans == nullptr) {
+      // Only a running visualisation has a scene; the host's settings dialog changes none.
+      if (control->Initialized) TryCreateScene(control, scene);
+    } else {
+      scene->Fans->SetSkinFanIndex(control->FanParametrs.Fan);
+      TakeFramesCount(scene);
+      scene->Fans->SetSkinBackgroundIndex(control->FanParametrs.Background);
+    }
   }
-  ApplyParametrs();
+  ApplyParametrs(control);
 }
 
-void TAIMP2Visual::OptionWndClose(TObject*) {
-  if (FOptionsWnd == nullptr) return;
+void TAIMP2Visual::OptionWndClose(TControl& control, TObject*) {
+  if (!control->OptionsWnd.Bound()) return;
   // The window is destroyed only after its own close handling has returned, on its own thread.
-  std::shared_ptr<TFormOptions> closed = std::move(FOptionsWnd);
-  FHandedOver.push_back(HandOver(FWndThread, [closed]() mutable { closed.reset(); }));
+  auto taken = control->OptionsWnd.Take();
+  std::shared_ptr<TFormOptions> closed = std::move(taken.Value);
+  HandOver(taken.Owner, [closed]() mutable { closed.reset(); });
   if (closed->ModalResult() != 1) return;
-  FFanParametrs = closed->GetParametrs();
+  control->FanParametrs = closed->GetParametrs();
   // Applied before the file is written: what the user chose holds even when the file refuses it.
-  ApplyParametrs();
-  SaveSettings();
+  ApplyParametrs(control);
+  SaveSettings(control);
 }
 
-void TAIMP2Visual::ApplyParametrs() {
-  Store(AnimationState.Speed, FFanParametrs.Speed);
-  Store(AnimationState.Fan, FFanParametrs.Fan);
-  Store(AnimationState.Background, FFanParametrs.Background);
+void TAIMP2Visual::ApplyParametrs(TControl& control) {
+  Store(AnimationState.Speed, control->FanParametrs.Speed);
+  Store(AnimationState.Fan, control->FanParametrs.Fan);
+  Store(AnimationState.Background, control->FanParametrs.Background);
 }
 
-void TAIMP2Visual::ReadSettings() {
-  FFanParametrs = vf::ReadSettings(FSettingsPlaces ? *FSettingsPlaces : SettingsPlaces());
+void TAIMP2Visual::ReadSettings(TControl& control) {
+  control->FanParametrs =
+      vf::ReadSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces());
 }
 
-void TAIMP2Visual::SaveSettings() {
-  vf::SaveSettings(FSettingsPlaces ? *FSettingsPlaces : SettingsPlaces(), FFanParametrs);
+void TAIMP2Visual::SaveSettings(TControl& control) {
+  vf::SaveSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces(),
+                   control->FanParametrs);
 }
 
-void TAIMP2Visual::TryCreateScene() {
-  FFans = std::make_unique<TFans>(FFanParametrs.Fan, FFanParametrs.Background, FWidth, FHeight, true);
-  TakeFramesCount();
+void TAIMP2Visual::TryCreateScene(TControl& control, TScene& scene) {
+  scene->Fans = std::make_unique<TFans>(control->FanParametrs.Fan, control->FanParametrs.Background,
+                                        scene->Width, scene->Height, true);
+  TakeFramesCount(scene);
 }
 
-void TAIMP2Visual::TakeFramesCount() {
-  const std::int32_t count = FFans->FramesCount();
+void TAIMP2Visual::TakeFramesCount(TScene& scene) {
+  const std::int32_t count = scene->Fans->FramesCount();
   Store(AnimationState.FramesCount, count);
   if (count <= 0) return;
-  Store(AnimationState.Frame1, Load(AnimationState.Frame1) % count);
-  Store(AnimationState.Frame2, Load(AnimationState.Frame2) % count);
+  // The clock may store a new index meanwhile: each one is wrapped in one atomic step.
+  WrapIndex(AnimationState.Frame1, count);
+  WrapIndex(AnimationState.Frame2, count);
 }
 
-void TAIMP2Visual::StopFrameClock() {
-  if (FTimerID == 0) return;
-  const platform::TimerId timer = std::exchange(FTimerID, 0);
-  FHandedOver.push_back(RunOnOwner(FClockThread, [timer] {
+void TAIMP2Visual::StopFrameClock(TControl& control) {
+  if (!control->Clock.Bound()) return;
+  const auto taken = control->Clock.Take();
+  RunOnOwner(taken.Owner, [timer = taken.Value] {
     if (!platform::KillTimer(timer))
-      ReportContainedFailure("KillTimer", "the frame clock cannot be stopped: " + LastSystemErrorText());
-  }));
+      ReportContainedFailure("KillTimer",
+                             "the frame clock cannot be stopped: " + LastSystemErrorText());
+  });
 }
 
-void TAIMP2Visual::CloseOptionsWnd() {
-  if (FOptionsWnd == nullptr) return;
-  std::shared_ptr<TFormOptions> window = std::move(FOptionsWnd);
-  FHandedOver.push_back(RunOnOwner(FWndThread, [window]() mutable {
+void TAIMP2Visual::CloseOptionsWnd(TControl& control) {
+  if (!control->OptionsWnd.Bound()) return;
+  auto taken = control->OptionsWnd.Take();
+  std::shared_ptr<TFormOptions> window = std::move(taken.Value);
+  RunOnOwner(taken.Owner, [window]() mutable {
     // Its events must not reach a scene or an object that is going away.
     window->SetOnTerminate({});
     window->SetOnChangeParametrs({});
     window.reset();
-  }));
-}
-
-bool TAIMP2Visual::WaitForHandedOverWork() {
-  // The owner's clock ticks every few dozen milliseconds; a loaded machine gets plenty of time.
-  constexpr auto kPatience = std::chrono::seconds(10);
-  bool allRan = true;
-  for (const auto& ticket : FHandedOver) allRan = ticket->WaitDone(kPatience) && allRan;
-  FHandedOver.clear();
-  return allRan;
+  });
 }
 
 }  // namespace vf

@@ -5,22 +5,52 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <vector>
 
 #include "host/aimp_sdk.h"
-#include "options/form_options.h"
+#include "host/com_object.h"
+#include "host/guarded.h"
+#include "host/settings_file.h"
+#include "host/thread_bound.h"
 #include "host/thread_handoff.h"
+#include "options/form_options.h"
 #include "options/parametrs.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
-#include "host/settings_file.h"
 #include "renderer/fans.h"
 
 // The plug-in object the host drives. Its first base is the interface view the host holds, so the
 // pointer the slots receive is the object itself.
 namespace vf {
 
-class TAIMP2Visual final : public aimp::IVisualPlugin {
+class TAIMP2Visual;
+
+// What the host's control calls (Initialize, Deinitialize, clicks, the settings dialog), the
+// options window's events and the destructor share, on whichever threads they come: reachable only
+// with its lock held. The window and the clock within belong to the threads that made them.
+struct TControlState {
+  // The object the window's events reach; null once it is being destroyed, since the window may
+  // outlive it on a thread that has not yet closed it.
+  TAIMP2Visual* Object = nullptr;
+  bool Initialized = false;
+  TParametrs FanParametrs;
+  TThreadBound<std::unique_ptr<TFormOptions>> OptionsWnd;
+  TThreadBound<platform::TimerId> Clock;
+  std::optional<TSettingsPlaces> SettingsPlaces;
+};
+using TSharedControl = TGuarded<TControlState>;
+using TControl = TSharedControl::Access;
+
+// The scene, drawn from the host's render thread while the options window's events change it on
+// the window's thread: one at a time.
+struct TSceneState {
+  std::unique_ptr<TFans> Fans;
+  std::int32_t Width = 0;  // the area's size from the last resize, for a scene made later
+  std::int32_t Height = 0;
+};
+using TScene = TGuarded<TSceneState, std::mutex>::Access;
+
+class TAIMP2Visual final : public aimp::IVisualPlugin,
+                           public TComObject<TAIMP2Visual, std::int32_t> {
  public:
   TAIMP2Visual();
   ~TAIMP2Visual();
@@ -32,8 +62,6 @@ class TAIMP2Visual final : public aimp::IVisualPlugin {
   }
 
   aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
-  std::int32_t AddRef();
-  std::int32_t Release();
 
   aimp::Bool32 Initialize();
   void Deinitialize();
@@ -47,49 +75,38 @@ class TAIMP2Visual final : public aimp::IVisualPlugin {
   // stored at "Ok". The window is owned by the given native window where the platform has owners.
   void ShowSettings(void* owner);
   // The files this object keeps its settings in, instead of the places beside the host.
-  void SetSettingsPlaces(TSettingsPlaces places) { FSettingsPlaces = std::move(places); }
+  void SetSettingsPlaces(TSettingsPlaces places) {
+    FControl->Lock()->SettingsPlaces = std::move(places);
+  }
 
-  platform::TimerId TimerID() const { return FTimerID; }
-  const TFans* Fans() const { return FFans.get(); }
-  TFormOptions* OptionsWnd() const { return FOptionsWnd.get(); }
-  TParametrs FanParametrs() const { return FFanParametrs; }
+  // For the thread that made the clock or the window.
+  platform::TimerId TimerID() const { return FControl->Lock()->Clock.Get(); }
+  TFormOptions* OptionsWnd() const { return FControl->Lock()->OptionsWnd.Get().get(); }
+  const TFans* Fans() const { return FScene.Lock()->Fans.get(); }
+  TParametrs FanParametrs() const { return FControl->Lock()->FanParametrs; }
 
-  // The handlers of the options window's two events.
-  void DynamickParametrs(TObject* Sender);
-  void OptionWndClose(TObject* Sender);
+  // The handlers of the options window's two events, on the window's thread.
+  void DynamickParametrs(TControl& control, TObject* Sender);
+  void OptionWndClose(TControl& control, TObject* Sender);
 
  private:
-  void ShowOptionsWnd(void* owner = nullptr);
+  void ShowOptionsWnd(TControl& control, void* owner = nullptr);
   void Render(aimp::DeviceContext DC);
-  void ApplyParametrs();
-  void ReadSettings();
-  void SaveSettings();
+  void ApplyParametrs(TControl& control);
+  void ReadSettings(TControl& control);
+  void SaveSettings(TControl& control);
   // A scene for the current parameters when there is none (a stored fan skin without frames).
-  void TryCreateScene();
+  void TryCreateScene(TControl& control, TScene& scene);
   // The clock's frame count follows the scene's skin, and the shown indices stay inside it.
-  void TakeFramesCount();
+  static void TakeFramesCount(TScene& scene);
   // The clock and the window belong to the threads that made them, and go on those threads:
-  // at once when the caller is the owner, else handed over to it.
-  void StopFrameClock();
-  void CloseOptionsWnd();
-  // Waits for what was handed over to other threads; true when all of it ran.
-  bool WaitForHandedOverWork();
+  // at once when the caller is the owner, else handed over to it, without waiting.
+  static void StopFrameClock(TControl& control);
+  static void CloseOptionsWnd(TControl& control);
 
-  std::atomic<std::int32_t> FRefCount{0};
-  platform::TimerId FTimerID = 0;
-  platform::ThreadId FClockThread = 0;
-  std::unique_ptr<TFans> FFans;
-  TParametrs FFanParametrs;
-  std::unique_ptr<TFormOptions> FOptionsWnd;
-  platform::ThreadId FWndThread = 0;
-  std::vector<std::shared_ptr<THandoffTicket>> FHandedOver;
-  bool FInitialized = false;
-  std::optional<TSettingsPlaces> FSettingsPlaces;
-  // The scene is drawn from the host's render thread while the options window's events change it
-  // on the window's thread: one at a time.
-  std::mutex FSceneLock;
-  std::int32_t FWidth = 0;  // the area's size from the last resize, for a scene made later
-  std::int32_t FHeight = 0;
+  // Shared with the options window's event handlers, which may outlive the object.
+  std::shared_ptr<TSharedControl> FControl = std::make_shared<TSharedControl>();
+  mutable TGuarded<TSceneState, std::mutex> FScene;
 };
 
 }  // namespace vf

@@ -2,7 +2,7 @@
 # Installs the Debian packages a lane needs, only those that are missing. Works as root, or as a
 # user who may use sudo.
 # Usage: scripts/ensure-packages.sh LANE...
-#   LANE: linux, linux-asan, win64, win32, main (what the main job needs), package (the release
+#   LANE: linux, linux-asan, linux-tsan, win64, win32, main (what the main job needs), package (the release
 #         packages), bench, fuzz, tools
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +34,7 @@ fuzz=(clang libclang-rt-14-dev)
 wanted=("${common[@]}")
 for lane in "$@"; do
   case "$lane" in
-    linux|linux-asan)
+    linux|linux-asan|linux-tsan)
       wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${sound_server[@]}" "${desktop[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
     package) wanted+=("${linux[@]}" "${deb[@]}" "${windows[@]}") ;;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds every lane and runs its tests: linux, linux-asan, win64 (under wine64), win32 (the
-# shipping 32-bit DLL: its file checks, and the whole suite under 32-bit wine where the machine
-# can run 32-bit programs). Stops at the first lane that fails.
+# Builds every lane and runs its tests: linux, linux-asan, linux-tsan (only the tests that use
+# threads), win64 (under wine64), win32 (the shipping 32-bit DLL: its file checks, and the whole
+# suite under 32-bit wine where the machine can run 32-bit programs). Stops at the first lane that
+# fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 lanes=("$@")
-((${#lanes[@]})) || lanes=(linux linux-asan win64 win32)
+((${#lanes[@]})) || lanes=(linux linux-asan linux-tsan win64 win32)
 # The last line says what really ran: a lane that could run only part of its suite is named.
 partial=()
 for lane in "${lanes[@]}"; do

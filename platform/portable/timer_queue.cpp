@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "dispatch_scope.h"
 #include "error_codes.h"
 #include "platform/clock.h"
 #include "resources_impl.h"
@@ -68,6 +69,7 @@ std::uint32_t DispatchDueTimers() {
       if (it != registry.timers.end()) proc = it->proc;
     }
     if (proc == nullptr) continue;
+    const DispatchScope dispatching;
     proc(nullptr, kTimerMessage, id, GetTickCount());
     ++fired;
   }

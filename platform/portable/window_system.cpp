@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dispatch_scope.h"
 #include "sdl_library.h"
 
 namespace platform::portable {
@@ -164,6 +165,7 @@ std::uint32_t DispatchWindowEvents() {
       if (it != system.windows.end()) window = it->second.window;
     }
     if (window == nullptr) continue;
+    const DispatchScope dispatching;
     window->HandleEvent(event);
     ++delivered;
   }

@@ -1,7 +1,7 @@
 // A host that renders and resizes from a thread of its own while the initialising thread pumps, as
 // current players draw: the options window opens, is closed by its "Ok" and opens again in
 // between, and the render thread's last Release leaves no window and no clock of the module
-// behind, so the module can be unloaded at once. Every window operation stays on the thread that
+// behind once this thread has pumped, so the module can be unloaded. Every window operation stays on the thread that
 // made the window, which the window system enforces on both back ends.
 #include <gtest/gtest.h>
 
@@ -90,7 +90,10 @@ TEST(SecondThreadHost, RendersFromItsOwnThreadAndItsLastReleaseLeavesNothingBehi
   EXPECT_TRUE(PumpUntil([&] { return released.load(); })) << "the last Release did not return";
   render.join();
 
-  EXPECT_TRUE(window_test::OtherShownWindows(nullptr).empty()) << "a window outlived the plug-in";
+  // The release does not wait for this thread: its next clock tick closes the window and stops
+  // the clock, and the module kept itself loaded for that.
+  EXPECT_TRUE(PumpUntil([] { return window_test::OtherShownWindows(nullptr).empty(); }))
+      << "a window outlived the plug-in";
   EXPECT_EQ(vf::test::PumpFor(150ms), 0u) << "the clock outlived the plug-in";
   host.Unload();
   // Nothing of the unloaded module may run now.

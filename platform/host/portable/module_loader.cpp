@@ -20,6 +20,14 @@ void* GetModuleSymbol(ModuleHandle module, const char* name) {
 
 bool UnloadModule(ModuleHandle module) { return module != nullptr && dlclose(module) == 0; }
 
+bool ModuleIsLoaded(const std::string& path) {
+  // RTLD_NOLOAD only finds a loaded module, and counts a reference that is returned at once.
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (module == nullptr) return false;
+  dlclose(module);
+  return true;
+}
+
 std::string ModuleFileName(const std::string& baseName) { return baseName + ".so"; }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ bool UnloadModule(ModuleHandle module) {
   return module != nullptr && FreeLibrary(static_cast<HMODULE>(module)) != FALSE;
 }
 
+bool ModuleIsLoaded(const std::string& path) {
+  return GetModuleHandleW(win32::Utf8ToWide(path).c_str()) != nullptr;
+}
+
 std::string ModuleFileName(const std::string& baseName) { return baseName + ".dll"; }
 
 }  // namespace platform

@@ -2,9 +2,21 @@
 // identity answers, and what Initialize, render and resize do to the shared animation state.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator statistics; GCC ships no header that declares them.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "host/animation_state.h"
 #include "host/module_export.h"
 #include "host/settings_file.h"
+#include "host/thread_handoff.h"
 #include "host/visual_plugin.h"
 #include "platform/message_pump.h"
 #include "support/pump.h"
@@ -164,6 +176,57 @@ TEST_F(VisualPlugin, ClockRunsFromInitializeToDeinitializeOnly) {
   // Released while still initialised: the clock goes with the object, so no tick can reach it.
   plugin->Release();
   EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u);
+}
+
+// The bytes the heap holds for the program, where the allocator tells.
+std::optional<std::size_t> HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return std::nullopt;
+#endif
+}
+
+// Nothing an Initialize/Deinitialize pair leaves behind may pile up on the object: thousands of
+// pairs hold what a few do.
+TEST_F(VisualPlugin, InitializeDeinitializePairsLeaveNothingBehind) {
+  auto* plugin = new TAIMP2Visual();
+  plugin->AddRef();
+  auto pairs = [plugin](int count) {
+    for (int i = 0; i < count; ++i) {
+      plugin->Initialize();
+      plugin->Deinitialize();
+    }
+  };
+  pairs(20);
+  const std::optional<std::size_t> before = HeapBytesInUse();
+  pairs(200);
+  const std::optional<std::size_t> after = HeapBytesInUse();
+  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 0u);
+  plugin->Release();
+  if (!before || !after) GTEST_SKIP() << "this allocator does not say what it holds";
+  // A block per pair would be 200 blocks; a few kilobytes of slack cover the allocator's own.
+  EXPECT_LT(*after, *before + 4 * 1024) << "held " << *after - *before << " more bytes after 200 pairs";
+}
+
+// Pairs whose Deinitialize comes from another thread hand the clock's stop to the initialising
+// thread, which does it at its next pump: nothing is left once it has.
+TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
+  auto* plugin = new TAIMP2Visual();
+  plugin->AddRef();
+  for (int i = 0; i < 20; ++i) {
+    plugin->Initialize();
+    std::thread([plugin] { plugin->Deinitialize(); }).join();
+  }
+  // Each Initialize has done what the Deinitialize before it handed over.
+  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 1u);
+  vf::test::PumpFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 0u);
+  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u) << "a clock outlived its Deinitialize";
+  plugin->Release();
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ VF_PLATFORM_API ModuleHandle LoadModule(const std::string& path, std::string& er
 VF_PLATFORM_API void* GetModuleSymbol(ModuleHandle module, const char* name);
 VF_PLATFORM_API bool UnloadModule(ModuleHandle module);
 
+// Whether the module file is loaded in this process, by anyone.
+VF_PLATFORM_API bool ModuleIsLoaded(const std::string& path);
+
 // The file name a module of this platform carries: "VindeluxFan.dll" or "VindeluxFan.so".
 VF_PLATFORM_API std::string ModuleFileName(const std::string& baseName);
 
