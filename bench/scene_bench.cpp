@@ -93,39 +93,30 @@ BENCHMARK(BM_Resize)
     ->ArgNames({"area", "drawing"})
     ->Unit(benchmark::kMillisecond);
 
-// A live change from the options window as the controller passes it on: the fan skin it already
-// has, then another background, then the next render. range(1) selects the full pre-render.
-void BM_LiveBackgroundChange(benchmark::State& state) {
+// A live change from the options window as the controller passes it on, a fan skin then a
+// background, then the next render, each iteration toggling one of them between two values:
+// AFanToggles the fan skin (another skin over the same background), else the background (the fan
+// skin the scene already has, another background). range(1) selects how frames are drawn.
+void LiveChange(benchmark::State& state, bool AFanToggles) {
   const Area area = kAreas[state.range(0)];
   ShownScene scene(area, state.range(1));
-  std::int32_t background = 0;
+  std::int32_t toggled = 0;
   for (auto _ : state) {
-    background = 1 - background;
-    scene.fans.SetSkinFanIndex(0);
-    scene.fans.SetSkinBackgroundIndex(background);
+    toggled = 1 - toggled;
+    scene.fans.SetSkinFanIndex(AFanToggles ? toggled : 0);
+    scene.fans.SetSkinBackgroundIndex(AFanToggles ? 0 : toggled);
     scene.RenderNextFrames();
   }
   state.SetLabel(Label(area));
 }
+
+void BM_LiveBackgroundChange(benchmark::State& state) { LiveChange(state, false); }
 BENCHMARK(BM_LiveBackgroundChange)
     ->ArgsProduct({{0, 1}, {kOnDemand, kFull}})
     ->ArgNames({"area", "drawing"})
     ->Unit(benchmark::kMillisecond);
 
-// A live change of the fan skin from the options window: another skin over the same background,
-// then the next render. range(1) selects how frames are drawn.
-void BM_LiveSkinChange(benchmark::State& state) {
-  const Area area = kAreas[state.range(0)];
-  ShownScene scene(area, state.range(1));
-  std::int32_t fan = 0;
-  for (auto _ : state) {
-    fan = 1 - fan;
-    scene.fans.SetSkinFanIndex(fan);
-    scene.fans.SetSkinBackgroundIndex(0);
-    scene.RenderNextFrames();
-  }
-  state.SetLabel(Label(area));
-}
+void BM_LiveSkinChange(benchmark::State& state) { LiveChange(state, true); }
 BENCHMARK(BM_LiveSkinChange)
     ->ArgsProduct({{1}, {kOnDemand, kFull}})
     ->ArgNames({"area", "drawing"})
