@@ -204,9 +204,7 @@ void TAIMP2Visual::ShowOptionsWnd(void* owner) {
       u"Deep (internal)", u"DarkGlass (internal)", u"MacOS (internal)", u"Cold (internal)",
       u"TV-b (internal)"};
   FOptionsWnd->sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
-  const platform::Point cursor = platform::CursorPos();
-  // Division truncates toward zero, as the window's placement has always done.
-  FOptionsWnd->MoveTo(cursor.X - FOptionsWnd->Width() / 2, cursor.Y + 5);
+  FOptionsWnd->PlaceAtCursor(platform::CursorPos());
   FOptionsWnd->Show();
   FOptionsWnd->BringToFront();
 }

@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/message_pump.h"
@@ -277,6 +281,94 @@ INSTANTIATE_TEST_SUITE_P(AnyButton, PopupWindowDrag,
                              case MouseButton::Middle: return std::string("Middle");
                            }
                            return std::string("Other");
+                         });
+
+// A hand lets go right after its last movement, without waiting for the window to follow: the
+// drag still ends exactly where the button came up, and a quick drop near an edge of the work area
+// snaps onto it, with every button.
+struct QuickDrop {
+  const char* name;
+  Point to;       // where the pointer lets go; the window is pressed 20, 20 from its corner
+  Rect expected;  // the window then, after the 10-pixel snap to the screen's edges
+};
+
+void PrintTo(const QuickDrop& drop, std::ostream* out) { *out << drop.name; }
+
+class PopupWindowQuickDrop : public ::testing::TestWithParam<std::tuple<MouseButton, QuickDrop>> {};
+
+TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
+  const auto [button, drop] = GetParam();
+  const Rect screen{0, 0, 1024, 768};
+  auto snapToScreen = [&](const Rect& r) {
+    int dx = 0, dy = 0;
+    if (std::abs(r.Left - screen.Left) < 10) dx = screen.Left - r.Left;
+    else if (std::abs(r.Right - screen.Right) < 10) dx = screen.Right - r.Right;
+    if (std::abs(r.Top - screen.Top) < 10) dy = screen.Top - r.Top;
+    else if (std::abs(r.Bottom - screen.Bottom) < 10) dy = screen.Bottom - r.Bottom;
+    return Rect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  };
+  PopupWindow* self = nullptr;
+  auto handler = [&](const WindowEvent& e) {
+    if (e.Type == Kind::MouseDown) self->BeginMoveDrag(snapToScreen);
+  };
+  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+  ASSERT_NE(window, nullptr);
+  self = window.get();
+  window->MoveTo(400, 300);
+  window->Present(Filled(64, 48, kBlue));
+  window->Show();
+  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue))) << "the window never showed";
+  window_test::MovePointer({420, 320});
+  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
+
+  // Three quick steps and the release at once: the hand waits for nothing.
+  std::atomic<bool> done{false};
+  std::thread hand([&] {
+    window_test::PressButton(button);
+    std::this_thread::sleep_for(40ms);
+    for (int step = 1; step <= 3; ++step) {
+      window_test::MovePointer({420 + (drop.to.X - 420) * step / 3, 320 + (drop.to.Y - 320) * step / 3});
+      std::this_thread::sleep_for(5ms);
+    }
+    window_test::ReleaseButton(button);
+    done = true;
+  });
+  // A host busy with its frames pumps only between them, so the hand may move and let go between
+  // two pumps.
+  const auto giveUp = std::chrono::steady_clock::now() + 8s;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(40ms);
+  }
+  hand.join();
+  // The window system may place the window a little after the drag has ended.
+  PumpUntil([&] { return window->Bounds() == drop.expected; }, 3000ms);
+  EXPECT_EQ(window->Bounds(), drop.expected) << drop.name;
+
+  // The drag is over: the pointer moves without the window.
+  window_test::MovePointer({700, 500});
+  PumpFor(200ms);
+  EXPECT_EQ(window->Bounds(), drop.expected) << drop.name;
+}
+
+const QuickDrop kQuickDrops[] = {
+    {"Free", {520, 370}, {500, 350, 564, 398}},
+    {"NearLeft", {26, 200}, {0, 180, 64, 228}},
+    {"NearRight", {975, 200}, {960, 180, 1024, 228}},
+    {"NearTop", {300, 27}, {280, 0, 344, 48}},
+    {"NearBottom", {300, 731}, {280, 720, 344, 768}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
+                         ::testing::Combine(::testing::Values(MouseButton::Left, MouseButton::Right,
+                                                              MouseButton::Middle),
+                                            ::testing::ValuesIn(kQuickDrops)),
+                         [](const auto& param) {
+                           const MouseButton button = std::get<0>(param.param);
+                           const char* name = button == MouseButton::Left    ? "Left"
+                                              : button == MouseButton::Right ? "Right"
+                                                                             : "Middle";
+                           return std::string(name) + std::get<1>(param.param).name;
                          });
 
 // The pointer position is the one the window system has; the work area of a rectangle on or off
