@@ -46,8 +46,11 @@ class Program {
 class Desk {
  public:
   virtual ~Desk() = default;
-  // A desk ready for use, or null with the reason in why; logs go to the folder.
-  static std::unique_ptr<Desk> Open(const std::filesystem::path& logs, std::string& why);
+  // A desk ready for use, or null with the reason in why; logs go to the folder. Its display has
+  // the scale of `dpi` (96 is 100 %), as a desktop sets it: on X the Xft.dpi resource (and a screen
+  // as much larger), on Windows the system's DPI (LogPixels), back to what it was when the desk
+  // goes.
+  static std::unique_ptr<Desk> Open(const std::filesystem::path& logs, int dpi, std::string& why);
 
   // Starts the program with the arguments, its output going to the log file.
   virtual std::unique_ptr<Program> Start(const std::filesystem::path& program,

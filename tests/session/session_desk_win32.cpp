@@ -139,18 +139,50 @@ class Win32Desk final : public Desk {
   Box ScreenBox() override {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  bool MoveLoopEndsWithEnter() const override { return true; }
+  // The system's DPI, which programs started from now on read: LogPixels of the user's desktop.
+  bool SetScale(int dpi, std::string& why) {
+    DWORD before = 0, size = sizeof(before);
+    FHadLogPixels = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                                 &before, &size) == ERROR_SUCCESS;
+    FLogPixelsBefore = before;
+    if (dpi == 96 && !FHadLogPixels) return true;
+    const DWORD value = static_cast<DWORD>(dpi);
+    if (RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &value, sizeof(value)) !=
+        ERROR_SUCCESS)
+      return (why = "LogPixels could not be set"), false;
+    FSetLogPixels = true;
+    return true;
+  }
+  ~Win32Desk() override {
+    if (!FSetLogPixels) return;
+    if (FHadLogPixels)
+      RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &FLogPixelsBefore,
+                      sizeof(FLogPixelsBefore));
+    else
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+  }
+
+  // The move loop ends with the release of the button that started it, whichever.
+  bool MoveLoopEndsWithEnter() const override { return false; }
   bool MoveLoopRunning() override {
     bool running = false;
     EnumWindows(&FindMoveLoop, reinterpret_cast<LPARAM>(&running));
     return running;
   }
+
+ private:
+  static constexpr const wchar_t* kDesktopKey = L"Control Panel\\Desktop";
+  bool FHadLogPixels = false;
+  bool FSetLogPixels = false;
+  DWORD FLogPixelsBefore = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Desk> Desk::Open(const std::filesystem::path&, std::string&) {
-  return std::make_unique<Win32Desk>();
+std::unique_ptr<Desk> Desk::Open(const std::filesystem::path&, int dpi, std::string& why) {
+  auto desk = std::make_unique<Win32Desk>();
+  if (!desk->SetScale(dpi, why)) return nullptr;
+  return desk;
 }
 
 }  // namespace session
