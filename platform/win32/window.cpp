@@ -2,8 +2,9 @@
 // Implemented: a WS_POPUP window with the extended styles topmost, tool window and window edge,
 // made layered afterwards for its constant alpha and fuchsia colour key; the kept buffer painted
 // on every WM_PAINT; mouse, key, focus and close messages turned into window events; the system's
-// own move loop started in-line, with WM_MOVING handing each proposed rectangle to the filter;
-// the cursor chosen on WM_SETCURSOR. The module runs no loop of its own: messages come through
+// own move loop started in-line, with WM_MOVING handing each proposed rectangle to the filter and
+// the release of any button ending it; the cursor chosen on WM_SETCURSOR; per-monitor DPI
+// awareness, the place the system proposes on WM_DPICHANGED taken and the new DPI passed on. The module runs no loop of its own: messages come through
 // the thread's ordinary message loop.
 #include "platform/window.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "dpi_awareness.h"
 #include "event_window.h"
 #include "window_input.h"
 
@@ -21,6 +23,9 @@ namespace {
 using win32::ThisInstance;
 
 constexpr WPARAM kMoveByCaption = 0xF012;  // SC_MOVE combined with a hit on the title bar
+constexpr UINT kDpiChanged = 0x02E0;       // WM_DPICHANGED, which older SDK headers lack
+
+using win32::PerMonitorAwareScope;
 
 win32::WindowClass gClass(L"VindeluxPopupWindow", 0, false);
 
@@ -41,6 +46,8 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
     if (style.NoTaskbarEntry) exStyle |= WS_EX_TOOLWINDOW;
     RECT frame{0, 0, style.ClientWidth, style.ClientHeight};
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, exStyle);
+    // The owner lays the window out at its monitor's scale, so the system must not enlarge it.
+    const PerMonitorAwareScope aware;
     FWnd = CreateWindowExW(exStyle, gClass.Name(), L"", WS_POPUP, 0, 0, frame.right - frame.left,
                            frame.bottom - frame.top, nullptr, nullptr, ThisInstance(), static_cast<EventWindow*>(this));
     if (FWnd == nullptr) return false;
@@ -71,7 +78,17 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
   }
 
   void MoveTo(int left, int top) override {
+    const PerMonitorAwareScope aware;
     SetWindowPos(FWnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void SetClientSize(int width, int height) override {
+    const PerMonitorAwareScope aware;
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(FWnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(FWnd, GWL_EXSTYLE)));
+    SetWindowPos(FWnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // The owner of a top-level window is set through its parent field, which for a window without
@@ -81,6 +98,7 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
   }
 
   Rect Bounds() const override {
+    const PerMonitorAwareScope aware;
     RECT r{};
     GetWindowRect(FWnd, &r);
     return {r.left, r.top, r.right, r.bottom};
@@ -90,9 +108,12 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
     // The window may be destroyed while the system's move loop runs inside the call below.
     const std::shared_ptr<bool> alive = FAlive;
     FMoveFilter = std::move(filter);
+    FMoving = true;
     ReleaseCapture();
     SendMessageW(FWnd, WM_SYSCOMMAND, kMoveByCaption, 0);
-    if (*alive) FMoveFilter = nullptr;
+    if (!*alive) return;
+    FMoveFilter = nullptr;
+    FMoving = false;
   }
 
   void SetCursor(CursorShape shape) override {
@@ -116,6 +137,13 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
   }
 
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (FMoving && (msg == WM_RBUTTONUP || msg == WM_MBUTTONUP)) {
+      // The system's move loop ends with the left button only and hands other messages on: the
+      // release of the right or middle button that started the move ends it as Enter does,
+      // keeping the place of the last movement.
+      PostMessageW(FWnd, WM_KEYDOWN, VK_RETURN, 0);
+      return 0;
+    }
     if (HandleInput(msg, wParam, lParam)) return 0;
     switch (msg) {
       case WM_PAINT: Paint(); return 0;
@@ -126,6 +154,18 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
           return TRUE;
         }
         break;
+      case kDpiChanged: {
+        // Dragged onto a monitor of another scale: the system proposes a place and size at the
+        // new DPI, and the owner lays the window out again and presents it at that size.
+        const auto* proposed = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(FWnd, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                     proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        WindowEvent event;
+        event.Type = WindowEvent::Kind::ScaleChange;
+        event.Dpi = HIWORD(wParam);
+        Raise(event);
+        return 0;
+      }
       case WM_MOVING:
         if (FMoveFilter) {
           auto* proposed = reinterpret_cast<RECT*>(lParam);
@@ -142,6 +182,7 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
   }
 
   MoveFilter FMoveFilter;
+  bool FMoving = false;  // the system's move loop runs
   CursorShape FCursor = CursorShape::Arrow;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
@@ -157,12 +198,14 @@ std::unique_ptr<PopupWindow> PopupWindow::Create(const PopupWindowStyle& style,
 }
 
 Point CursorPos() {
+  const win32::PerMonitorAwareScope aware;
   POINT pt{};
   GetCursorPos(&pt);
   return {pt.x, pt.y};
 }
 
 Rect WorkAreaOf(const Rect& window) {
+  const win32::PerMonitorAwareScope aware;
   const RECT r{window.Left, window.Top, window.Right, window.Bottom};
   MONITORINFO info{};
   info.cbSize = sizeof(info);

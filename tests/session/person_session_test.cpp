@@ -165,7 +165,7 @@ struct Session {
   // Presses on the options window's own surface and moves it by (dx, dy) with the button held,
   // as a quick hand does: a few movements and the release right after the last one, without
   // waiting for the window to follow. False when the system's move loop did not end with the
-  // release (or Enter).
+  // release.
   bool DragOptions(Button button, int dx, int dy) {
     const Box from = options;
     const int x = from.left + Px(kBareX), y = from.top + Px(kBareY);
@@ -181,11 +181,6 @@ struct Session {
     }
     desk->Press(button, false);
     Note("released at " + std::to_string(x + dx) + "," + std::to_string(y + dy));
-    if (button != Button::Left && desk->MoveLoopEndsWithEnter()) {
-      std::this_thread::sleep_for(100ms);
-      desk->Type(Keys::Enter);
-      Note("Enter");
-    }
     // The next press waits for the end of the move; a loaded machine may take a moment to end
     // the loop.
     const bool ended = WaitUntil([&] { return !desk->MoveLoopRunning(); });

@@ -62,9 +62,6 @@ class Desk {
   virtual void Type(Keys keys) = 0;
   virtual platform::PixelBuffer Capture(const Box& area) = 0;
   virtual Box ScreenBox() = 0;
-  // Windows' move loop ends with the left button only; after a drag with another button the
-  // person ends it with Enter.
-  virtual bool MoveLoopEndsWithEnter() const = 0;
   // Whether a window's move loop still holds its thread: the next press must wait for its end,
   // or the loop takes it as part of the move.
   virtual bool MoveLoopRunning() = 0;

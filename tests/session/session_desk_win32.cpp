@@ -162,8 +162,6 @@ class Win32Desk final : public Desk {
       RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
   }
 
-  // The move loop ends with the release of the button that started it, whichever.
-  bool MoveLoopEndsWithEnter() const override { return false; }
   bool MoveLoopRunning() override {
     bool running = false;
     EnumWindows(&FindMoveLoop, reinterpret_cast<LPARAM>(&running));

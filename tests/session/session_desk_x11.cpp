@@ -185,7 +185,6 @@ class X11Desk final : public Desk {
     return {0, 0, DisplayWidth(FDisplay, DefaultScreen(FDisplay)),
             DisplayHeight(FDisplay, DefaultScreen(FDisplay))};
   }
-  bool MoveLoopEndsWithEnter() const override { return false; }
   // The window manager moves the window; it lets go with the button.
   bool MoveLoopRunning() override { return false; }
 

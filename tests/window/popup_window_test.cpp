@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "platform/message_pump.h"
 #include "platform/window.h"
 #include "screen_input.h"
@@ -248,12 +249,6 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
     waitFor(proposed);
     std::this_thread::sleep_for(50ms);
     window_test::ReleaseButton(button);
-    // The Windows move loop ends with the left button, Enter or Escape (which puts the window
-    // back); after a drag with another button the user ends it with Enter.
-    if (button != MouseButton::Left) {
-      std::this_thread::sleep_for(50ms);
-      window_test::TapEnterKey();
-    }
     done = true;
   });
   PumpUntil([&] { return done.load(); }, 8000ms);
@@ -370,6 +365,19 @@ INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
                                                                              : "Middle";
                            return std::string(name) + std::get<1>(param.param).name;
                          });
+
+// The display scale is the desktop's as programs read it, taken anew for each question, and 100 %
+// where the desktop gives none or one that makes no sense.
+TEST(PopupWindow, DisplayScaleIsTheDesktops) {
+  if (!window_test::SetDesktopDpi(0)) GTEST_SKIP() << "the system's DPI is read when a program starts";
+  EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), 96);
+  for (const int dpi : {120, 144, 192}) {
+    window_test::SetDesktopDpi(dpi);
+    EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), dpi);
+  }
+  window_test::SetDesktopDpi(0);
+  EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), 96);
+}
 
 // The pointer position is the one the window system has; the work area of a rectangle on or off
 // the screen is that of the nearest monitor, here the whole virtual screen (no panels).
