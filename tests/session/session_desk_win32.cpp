@@ -139,27 +139,31 @@ class Win32Desk final : public Desk {
   Box ScreenBox() override {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  // The system's DPI, which programs started from now on read: LogPixels of the user's desktop.
+  // The system's DPI, which programs started from now on read: LogPixels of the current
+  // hardware profile's fonts (what wine reads first) and of the user's desktop.
   bool SetScale(int dpi, std::string& why) {
-    DWORD before = 0, size = sizeof(before);
-    FHadLogPixels = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
-                                 &before, &size) == ERROR_SUCCESS;
-    FLogPixelsBefore = before;
-    if (dpi == 96 && !FHadLogPixels) return true;
-    const DWORD value = static_cast<DWORD>(dpi);
-    if (RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &value, sizeof(value)) !=
-        ERROR_SUCCESS)
-      return (why = "LogPixels could not be set"), false;
-    FSetLogPixels = true;
+    for (LogPixels& place : FPlaces) {
+      DWORD before = 0, size = sizeof(before);
+      place.had = RegGetValueW(place.root, place.key, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &before,
+                               &size) == ERROR_SUCCESS;
+      place.before = before;
+      if (dpi == 96 && !place.had) continue;
+      const DWORD value = static_cast<DWORD>(dpi);
+      if (RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &value, sizeof(value)) !=
+          ERROR_SUCCESS)
+        return (why = "LogPixels could not be set"), false;
+      place.set = true;
+    }
     return true;
   }
   ~Win32Desk() override {
-    if (!FSetLogPixels) return;
-    if (FHadLogPixels)
-      RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &FLogPixelsBefore,
-                      sizeof(FLogPixelsBefore));
-    else
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+    for (const LogPixels& place : FPlaces) {
+      if (!place.set) continue;
+      if (place.had)
+        RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &place.before, sizeof(place.before));
+      else
+        RegDeleteKeyValueW(place.root, place.key, L"LogPixels");
+    }
   }
 
   bool MoveLoopRunning() override {
@@ -169,10 +173,14 @@ class Win32Desk final : public Desk {
   }
 
  private:
-  static constexpr const wchar_t* kDesktopKey = L"Control Panel\\Desktop";
-  bool FHadLogPixels = false;
-  bool FSetLogPixels = false;
-  DWORD FLogPixelsBefore = 0;
+  struct LogPixels {
+    HKEY root;
+    const wchar_t* key;
+    bool had = false;
+    bool set = false;
+    DWORD before = 0;
+  };
+  LogPixels FPlaces[2] = {{HKEY_CURRENT_CONFIG, L"Software\\Fonts"}, {HKEY_CURRENT_USER, L"Control Panel\\Desktop"}};
 };
 
 }  // namespace

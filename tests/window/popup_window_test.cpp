@@ -281,10 +281,11 @@ INSTANTIATE_TEST_SUITE_P(AnyButton, PopupWindowDrag,
 // A hand lets go right after its last movement, without waiting for the window to follow: the
 // drag still ends exactly where the button came up, and a quick drop near an edge of the work area
 // snaps onto it, with every button.
+// Negative coordinates count from the screen's right or bottom edge.
 struct QuickDrop {
   const char* name;
-  Point to;       // where the pointer lets go; the window is pressed 20, 20 from its corner
-  Rect expected;  // the window then, after the 10-pixel snap to the screen's edges
+  Point to;      // where the pointer lets go; the window is pressed 20, 20 from its corner
+  Point corner;  // the window's top left corner then, after the 10-pixel snap to the screen's edges
 };
 
 void PrintTo(const QuickDrop& drop, std::ostream* out) { *out << drop.name; }
@@ -293,8 +294,14 @@ class PopupWindowQuickDrop : public ::testing::TestWithParam<std::tuple<MouseBut
 
 TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   const auto [button, drop] = GetParam();
-  const Rect screen{0, 0, 1024, 768};
-  auto snapToScreen = [&](const Rect& r) {
+  const Rect screen = window_test::ScreenArea();
+  const auto onScreen = [&](Point p) {
+    return Point{p.X < 0 ? screen.Right + p.X : p.X, p.Y < 0 ? screen.Bottom + p.Y : p.Y};
+  };
+  const Point to = onScreen(drop.to);
+  const Point corner = onScreen(drop.corner);
+  const Rect expected{corner.X, corner.Y, corner.X + 64, corner.Y + 48};
+  auto snapToScreen = [screen](const Rect& r) {
     int dx = 0, dy = 0;
     if (std::abs(r.Left - screen.Left) < 10) dx = screen.Left - r.Left;
     else if (std::abs(r.Right - screen.Right) < 10) dx = screen.Right - r.Right;
@@ -322,7 +329,7 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
     window_test::PressButton(button);
     std::this_thread::sleep_for(40ms);
     for (int step = 1; step <= 3; ++step) {
-      window_test::MovePointer({420 + (drop.to.X - 420) * step / 3, 320 + (drop.to.Y - 320) * step / 3});
+      window_test::MovePointer({420 + (to.X - 420) * step / 3, 320 + (to.Y - 320) * step / 3});
       std::this_thread::sleep_for(5ms);
     }
     window_test::ReleaseButton(button);
@@ -337,21 +344,21 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   }
   hand.join();
   // The window system may place the window a little after the drag has ended.
-  PumpUntil([&] { return window->Bounds() == drop.expected; }, 3000ms);
-  EXPECT_EQ(window->Bounds(), drop.expected) << drop.name;
+  PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
+  EXPECT_EQ(window->Bounds(), expected) << drop.name;
 
   // The drag is over: the pointer moves without the window.
   window_test::MovePointer({700, 500});
   PumpFor(200ms);
-  EXPECT_EQ(window->Bounds(), drop.expected) << drop.name;
+  EXPECT_EQ(window->Bounds(), expected) << drop.name;
 }
 
 const QuickDrop kQuickDrops[] = {
-    {"Free", {520, 370}, {500, 350, 564, 398}},
-    {"NearLeft", {26, 200}, {0, 180, 64, 228}},
-    {"NearRight", {975, 200}, {960, 180, 1024, 228}},
-    {"NearTop", {300, 27}, {280, 0, 344, 48}},
-    {"NearBottom", {300, 731}, {280, 720, 344, 768}},
+    {"Free", {520, 370}, {500, 350}},
+    {"NearLeft", {26, 200}, {0, 180}},
+    {"NearRight", {-49, 200}, {-64, 180}},
+    {"NearTop", {300, 27}, {280, 0}},
+    {"NearBottom", {300, -37}, {280, -48}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
@@ -386,7 +393,7 @@ TEST(PopupWindow, CursorPosAndWorkAreaComeFromTheWindowSystem) {
   PumpUntil([] { return platform::CursorPos() == Point{321, 123}; });
   EXPECT_EQ(platform::CursorPos(), (Point{321, 123}));
 
-  const Rect screen{0, 0, 1024, 768};
+  const Rect screen = window_test::ScreenArea();
   const Rect cases[] = {{10, 10, 234, 140}, {900, 700, 1124, 830}, {-500, -500, -276, -370},
                         {5000, 100, 5224, 230}};
   for (const Rect& r : cases) {

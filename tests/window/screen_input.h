@@ -30,6 +30,9 @@ std::vector<platform::Rect> OtherShownWindows(void* except);
 // DPI when a program starts).
 bool SetDesktopDpi(int dpi);
 
+// The whole screen.
+platform::Rect ScreenArea();
+
 // The screen's pixels in a rectangle, fourth byte 255.
 platform::PixelBuffer CaptureScreen(const platform::Rect& area);
 

@@ -65,6 +65,11 @@ bool SetDesktopDpi(int dpi) {
   return true;
 }
 
+platform::Rect ScreenArea() {
+  Display* d = Connection();
+  return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
 platform::PixelBuffer CaptureScreen(const platform::Rect& area) {
   Display* d = Connection();
   XImage* image = XGetImage(d, DefaultRootWindow(d), area.Left, area.Top,
