@@ -183,6 +183,9 @@ void TFormOptions::HandleEvent(const WindowEvent& event) {
       break;
     case WindowEvent::Kind::ScaleChange:
       SetScale(platform::DisplayScale(event.Dpi));
+      // The system proposes a size from the window's size before; the window's own is the one
+      // laid out, also when the scale it came to is the one it has.
+      if (FWindow) FWindow->SetClientSize(Width(), Height());
       break;
     default:
       FControls.Dispatch(event);

@@ -12,7 +12,6 @@ const auto kPerMonitorAware = reinterpret_cast<void*>(static_cast<INT_PTR>(-3));
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 using SetThreadContext = void*(WINAPI*)(void*);
-using GetWindowDpi = UINT(WINAPI*)(HWND);
 using GetMonitorDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 template <typename Function>
@@ -47,12 +46,6 @@ UINT SystemDpi() {
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   return dpi > 0 ? static_cast<UINT>(dpi) : DisplayScale::kBaseDpi;
-}
-
-UINT DpiOfWindow(HWND window) {
-  static const auto function = Find<GetWindowDpi>(L"user32.dll", "GetDpiForWindow", false);
-  const UINT dpi = function != nullptr ? function(window) : 0;
-  return dpi != 0 ? dpi : SystemDpi();
 }
 
 UINT DpiOfMonitor(HMONITOR monitor) {

@@ -23,9 +23,6 @@ class PerMonitorAwareScope {
   void* FBefore = nullptr;
 };
 
-// The DPI the system uses for the window now; the system's DPI where it tells no window's own.
-UINT DpiOfWindow(HWND window);
-
 // The effective DPI of a monitor; the system's DPI where monitors have none of their own.
 UINT DpiOfMonitor(HMONITOR monitor);
 

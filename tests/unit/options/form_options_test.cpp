@@ -329,6 +329,12 @@ TEST(FormOptions, AMonitorOfAnotherScaleLaysTheWindowOutAnew) {
   EXPECT_EQ(window->Presented.Width(), 448);
   EXPECT_EQ(window->Presented.Height(), 260);
   EXPECT_EQ(form.sBitBtn1.BoundsRect(), (platform::Rect{288, 108, 424, 148}));
+  // Laid out for a monitor before it reached it: the size the system proposed gives way to the
+  // window's own.
+  window->SetClientSize(896, 520);
+  form.HandleEvent(moved);
+  EXPECT_EQ(window->Style.ClientWidth, 448);
+  EXPECT_EQ(window->Style.ClientHeight, 260);
 }
 
 }  // namespace
