@@ -59,7 +59,10 @@ TEST_P(OptionsPicture, MatchesReference) {
   name = name.empty() ? "plain" : name.substr(0, name.find(' '));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // The 100 % pictures keep their names from before the window had a scale.
-  if (percent != 100) name += "_" + std::to_string(percent);
+  if (percent != 100) {
+    name += '_';
+    name += std::to_string(percent);
+  }
   const platform::PixelBuffer picture = Picture(skin, percent);
   EXPECT_EQ(picture.Width(), 224 * percent / 100);
   EXPECT_EQ(picture.Height(), 130 * percent / 100);
