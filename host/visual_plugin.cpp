@@ -214,9 +214,7 @@ void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
   static constexpr std::u16string_view kSkinNames[] = {
       skin::kDeepSkin, skin::kDarkGlassSkin, skin::kMacOSSkin, skin::kColdSkin, skin::kTvBSkin};
   window.sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
-  const platform::Point cursor = platform::CursorPos();
-  // Division truncates toward zero, as the window's placement has always done.
-  window.MoveTo(cursor.X - window.Width() / 2, cursor.Y + 5);
+  window.PlaceAtCursor(platform::CursorPos());
   window.Show();
   window.BringToFront();
 }

@@ -53,8 +53,8 @@ TFormOptions::TFormOptions(TServices services)
 
   if (FServices.CreateWindow) {
     platform::PopupWindowStyle style;
-    style.ClientWidth = kClientWidth;
-    style.ClientHeight = kClientHeight;
+    style.ClientWidth = Width();
+    style.ClientHeight = Height();
     style.TopMost = true;
     style.NoTaskbarEntry = true;
     style.Opacity = kOpacity;
@@ -119,7 +119,22 @@ void TFormOptions::FormClose(TObject*, TCloseAction&) { Raise(FOnTerminate, this
 
 void TFormOptions::FormMouseDown(TObject*, platform::MouseButton, platform::ShiftState, int, int) {
   // Any button starts the platform's move loop, as a press on a title bar would.
-  if (FWindow) FWindow->BeginMoveDrag(sSkinProvider1.SnapFilter(FServices.WorkAreaOf));
+  if (FWindow) FWindow->BeginMoveDrag(sSkinProvider1.SnapFilter(FServices.WorkAreaOf, FScale));
+}
+
+void TFormOptions::PlaceAtCursor(platform::Point cursor) {
+  if (FServices.ScaleAt) SetScale(FServices.ScaleAt(cursor));
+  MoveTo(cursor.X - Width() / 2, cursor.Y + FScale.Px(5));
+}
+
+void TFormOptions::SetScale(platform::DisplayScale scale) {
+  if (scale == FScale) return;
+  FScale = scale;
+  ++FEventDepth;  // one picture at the end, at the new size
+  FControls.SetScale(FScale);
+  if (FWindow) FWindow->SetClientSize(Width(), Height());
+  --FEventDepth;
+  Repaint();
 }
 
 int TFormOptions::Left() const { return FWindow ? FWindow->Bounds().Left : FLeft; }
@@ -166,6 +181,12 @@ void TFormOptions::HandleEvent(const WindowEvent& event) {
     case WindowEvent::Kind::Paint:
       Invalidate();
       break;
+    case WindowEvent::Kind::ScaleChange:
+      SetScale(platform::DisplayScale(event.Dpi));
+      // The system proposes a size from the window's size before; the window's own is the one
+      // laid out, also when the scale it came to is the one it has.
+      if (FWindow) FWindow->SetClientSize(Width(), Height());
+      break;
     default:
       FControls.Dispatch(event);
       break;
@@ -187,9 +208,9 @@ void TFormOptions::Invalidate() {
 }
 
 platform::PixelBuffer TFormOptions::PaintPicture() const {
-  platform::PixelBuffer picture(kClientWidth, kClientHeight);
+  platform::PixelBuffer picture(Width(), Height());
   skin::TPainter painter(picture);
-  sSkinProvider1.PaintForm(painter, kClientWidth, kClientHeight);
+  sSkinProvider1.PaintForm(painter, Width(), Height(), FScale);
   FControls.Paint(painter, sSkinProvider1.Look());
   return picture;
 }
@@ -197,7 +218,8 @@ platform::PixelBuffer TFormOptions::PaintPicture() const {
 void TFormOptions::Repaint() {
   FDirty = false;
   platform::PixelBuffer picture = PaintPicture();
-  const bool changed = FPresented.Empty() || !std::equal(picture.Row(0), picture.Row(0) + kClientWidth * kClientHeight, FPresented.Row(0));
+  const bool changed = FPresented.Width() != picture.Width() || FPresented.Height() != picture.Height() ||
+                       !std::equal(picture.Row(0), picture.Row(0) + picture.Width() * picture.Height(), FPresented.Row(0));
   if (!changed) return;
   FPresented = std::move(picture);
   if (FWindow) FWindow->Present(FPresented);

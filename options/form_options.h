@@ -13,6 +13,7 @@
 #include "options/skin/skin_manager.h"
 #include "options/skin/skin_provider.h"
 #include "options/skin/track_bar.h"
+#include "platform/display_scale.h"
 #include "platform/pixel_buffer.h"
 #include "platform/window.h"
 
@@ -30,10 +31,13 @@ class TFormOptions : public TObject {
     std::function<std::unique_ptr<platform::PopupWindow>(const platform::PopupWindowStyle&,
                                                          platform::WindowEventHandler)> CreateWindow;
     std::function<platform::Rect(const platform::Rect&)> WorkAreaOf;
+    // The display scale of the monitor at a point; 100 % where missing.
+    std::function<platform::DisplayScale(platform::Point)> ScaleAt;
   };
   // The platform's own windows and work areas.
   static TServices PlatformServices();
 
+  // The client size at 100 %; the window's own size grows with its display scale.
   static constexpr int kClientWidth = 224;
   static constexpr int kClientHeight = 130;
   static constexpr std::uint8_t kOpacity = 235;
@@ -58,9 +62,16 @@ class TFormOptions : public TObject {
   void SetModalResult(int value) { FModalResult = value; }
 
   // The inherited window operations the controller uses. The window has no frame, so its outer
-  // size is its client size.
-  int Width() const { return kClientWidth; }
-  int Height() const { return kClientHeight; }
+  // size is its client size, in device pixels at the window's scale.
+  int Width() const { return FScale.Px(kClientWidth); }
+  int Height() const { return FScale.Px(kClientHeight); }
+  // Takes the display scale of the monitor under the pointer and opens there: the left edge at the
+  // pointer's x less half the outer width (the division truncating toward zero, as the window's
+  // placement always has), the top edge 5 pixels at that scale below the pointer.
+  void PlaceAtCursor(platform::Point cursor);
+  // Lays the window and its controls out at another display scale and sizes the window to it.
+  void SetScale(platform::DisplayScale scale);
+  const platform::DisplayScale& Scale() const { return FScale; }
   int Left() const;
   int Top() const;
   void SetLeft(int value) { MoveTo(value, Top()); }
@@ -113,6 +124,7 @@ class TFormOptions : public TObject {
   void Repaint();
 
   TServices FServices;
+  platform::DisplayScale FScale;
   TNotifyEvent FOnTerminate;
   TNotifyEvent FOnChangeParametrs;
   TParametrs Parametrs{};

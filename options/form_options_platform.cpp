@@ -8,7 +8,8 @@ TFormOptions::TServices TFormOptions::PlatformServices() {
   return {[](const platform::PopupWindowStyle& style, platform::WindowEventHandler onEvent) {
             return platform::PopupWindow::Create(style, std::move(onEvent));
           },
-          [](const platform::Rect& window) { return platform::WorkAreaOf(window); }};
+          [](const platform::Rect& window) { return platform::WorkAreaOf(window); },
+          [](platform::Point at) { return platform::DisplayScaleAt(at); }};
 }
 
 TFormOptions::TFormOptions() : TFormOptions(PlatformServices()) {}

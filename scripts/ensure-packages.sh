@@ -16,9 +16,9 @@ linux=(libbenchmark-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev l
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
 desktop=(desktop-file-utils)
-# A virtual X display for the tests of real windows, real input for them (XTEST), and a window
-# manager for the test of a person's session.
-display=(xvfb xauth x11-utils openbox)
+# A virtual X display for the tests of real windows, real input for them (XTEST), a window
+# manager for the test of a person's session, and xrdb to give the display a scale (Xft.dpi).
+display=(xvfb xauth x11-utils openbox x11-xserver-utils)
 display_linux=(libx11-dev libxtst-dev)
 # The Debian package: dpkg-shlibdeps finds its dependencies; CPack's generator needs `file`.
 deb=(dpkg-dev file)

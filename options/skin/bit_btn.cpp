@@ -50,25 +50,27 @@ bool TsBitBtn::KeyDown(const WindowEvent& event) {
 
 void TsBitBtn::Paint(TPainter& painter, const TSkin& skin, bool showFocus) const {
   const TButtonSection& s = skin.Button;
+  const platform::DisplayScale& scale = Scale();
+  const int line = scale.Line(1);
   const bool down = Down();
   const TFace& face = down ? s.Pressed : (Hot() ? s.Hot : s.Normal);
   const TRectF body = TRectF::From(BoundsRect());
-  painter.Face(body, static_cast<float>(s.Radius), face);
-  platform::FontSpec font = FFont;
+  painter.Face(body, scale.Pxf(static_cast<float>(s.Radius)), face, static_cast<float>(line));
+  platform::FontSpec font = scale.Font(FFont);
   font.Bold = font.Bold || s.BoldCaption;
-  const int shift = down ? 1 : 0;  // the caption sinks with the pressed face
+  const int shift = down ? line : 0;  // the caption sinks with the pressed face
   const platform::Rect box{Left() + shift, Top() + shift, Left() + Width() + shift, Top() + Height() + shift};
   if (s.TextShadowAlpha > 0) {
-    const platform::Rect shadow{box.Left, box.Top + 1, box.Right, box.Bottom + 1};
+    const platform::Rect shadow{box.Left, box.Top + line, box.Right, box.Bottom + line};
     platform::PixelBuffer before = painter.Target();
     painter.Text(shadow, font, FCaption, s.TextShadow, platform::TextAlign::Center);
     painter.MixWith(before, shadow, 1 - s.TextShadowAlpha);
   }
   painter.Text(box, font, FCaption, s.Text, platform::TextAlign::Center);
   if (showFocus) {
-    const platform::Rect inner{Left() + 3, Top() + 3, Left() + Width() - 3, Top() + Height() - 3};
-    painter.DottedRect(inner, s.Focus, 0.9f);
+    const int inset = scale.Px(3);
+    const platform::Rect inner{Left() + inset, Top() + inset, Left() + Width() - inset, Top() + Height() - inset};
+    painter.DottedRect(inner, s.Focus, 0.9f, line);
   }
 }
-
 }  // namespace vf::skin

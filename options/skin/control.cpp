@@ -7,7 +7,8 @@ namespace vf::skin {
 
 using platform::WindowEvent;
 
-TsControl::TsControl(TsControlHost& host, platform::Rect bounds) : FHost(host), FBounds(bounds) {
+TsControl::TsControl(TsControlHost& host, platform::Rect bounds)
+    : FHost(host), FLaidOut(bounds), FBounds(host.Scale().Box(bounds)) {
   FHost.Add(this);
 }
 
@@ -17,9 +18,17 @@ bool TsControl::Contains(platform::Point p) const {
   return p.X >= FBounds.Left && p.X < FBounds.Right && p.Y >= FBounds.Top && p.Y < FBounds.Bottom;
 }
 
+const platform::DisplayScale& TsControl::Scale() const { return FHost.Scale(); }
+
 bool TsControl::Focused() const { return FHost.ActiveControl() == this; }
 void TsControl::Invalidate() { FHost.Invalidate(); }
 void TsControl::SetFocus() { FHost.FocusControl(this); }
+
+void TsControlHost::SetScale(platform::DisplayScale scale) {
+  FScale = scale;
+  for (TsControl* c : FControls) c->FBounds = FScale.Box(c->FLaidOut);
+  Invalidate();
+}
 
 void TsControlHost::Remove(TsControl* control) {
   std::erase(FControls, control);
@@ -121,6 +130,7 @@ bool TsControlHost::Dispatch(const WindowEvent& event) {
     case WindowEvent::Kind::Paint:
     case WindowEvent::Kind::Resize:
     case WindowEvent::Kind::DoubleClick:
+    case WindowEvent::Kind::ScaleChange:
       return true;
   }
   return true;

@@ -7,23 +7,28 @@
 #include "options/skin/notify_event.h"
 #include "options/skin/painter.h"
 #include "options/skin/skin.h"
+#include "platform/display_scale.h"
 #include "platform/window.h"
 
 // The skinned controls' common ground: a control is a state machine fed with the window's input
 // events (positions in the window's client coordinates) that paints itself from its skin section.
 // A host (the form) owns the list of controls and does what the window system does for child
 // windows: hit testing, mouse capture while a button is held, hot tracking, keyboard focus and Tab.
+// Controls are laid out at 100 %; the host's display scale turns each one's box into device pixels,
+// and each control paints its own lengths through the same scale.
 namespace vf::skin {
 
 class TsControlHost;
 
 class TsControl : public TObject {
  public:
+  // `bounds` as laid out at 100 %.
   TsControl(TsControlHost& host, platform::Rect bounds);
   ~TsControl() override;
   TsControl(const TsControl&) = delete;
   TsControl& operator=(const TsControl&) = delete;
 
+  // The box in device pixels, at the host's scale.
   const platform::Rect& BoundsRect() const { return FBounds; }
   int Left() const { return FBounds.Left; }
   int Top() const { return FBounds.Top; }
@@ -55,10 +60,12 @@ class TsControl : public TObject {
   void Invalidate();
   void SetFocus();
   TsControlHost& Host() const { return FHost; }
+  const platform::DisplayScale& Scale() const;
 
  private:
   friend class TsControlHost;
   TsControlHost& FHost;
+  platform::Rect FLaidOut;
   platform::Rect FBounds;
   bool FHot = false;
 };
@@ -72,6 +79,10 @@ class TsControlHost {
   TsControl* ActiveControl() const { return FFocused; }
   TsControl* Captured() const { return FCaptured; }
   bool Active() const { return FActive; }
+
+  // Lays every control out again at a new scale.
+  void SetScale(platform::DisplayScale scale);
+  const platform::DisplayScale& Scale() const { return FScale; }
 
   void FocusControl(TsControl* control);
   // Moves the focus to the next (or previous) control in the Tab order that is a Tab stop now.
@@ -95,6 +106,7 @@ class TsControlHost {
   void SetHot(TsControl* control);
 
   std::function<void()> FOnInvalidate;
+  platform::DisplayScale FScale;
   std::vector<TsControl*> FControls;  // in painting order; hit tests take the last one first
   TsControl* FFocused = nullptr;
   TsControl* FCaptured = nullptr;

@@ -14,20 +14,22 @@ void TsLabel::Paint(TPainter& painter, const TSkin& skin, bool) const {
   const TColor text = title ? skin.Form.TitleText : skin.Form.LabelText;
   const TColor shadow = title ? skin.Form.TitleShadow : skin.Form.LabelShadow;
   const float shadowAlpha = title ? skin.Form.TitleShadowAlpha : skin.Form.LabelShadowAlpha;
+  const platform::DisplayScale& scale = Scale();
+  const platform::FontSpec font = scale.Font(FFont);
   // A label sizes itself to its caption: a left-aligned caption may run past the stored width
   // when the installed face is wider than the one the layout was made with.
   platform::Rect box = BoundsRect();
   if (FAlignment == platform::TextAlign::Left)
-    box.Right = std::max(box.Right, box.Left + platform::MeasureText(FFont, FCaption).X + 2);
+    box.Right = std::max(box.Right, box.Left + platform::MeasureText(font, FCaption).X + scale.Px(2));
   if (shadowAlpha > 0) {
-    const platform::Rect below{box.Left + 1, box.Top + 1, box.Right + 1, box.Bottom + 1};
+    const int offset = scale.Line(1);
+    const platform::Rect below{box.Left + offset, box.Top + offset, box.Right + offset, box.Bottom + offset};
     // The shadow is drawn as text too, faded by drawing over a copy of the pixels.
     platform::PixelBuffer& target = painter.Target();
     platform::PixelBuffer before = target;
-    painter.Text(below, FFont, FCaption, shadow, FAlignment);
+    painter.Text(below, font, FCaption, shadow, FAlignment);
     painter.MixWith(before, below, 1 - shadowAlpha);
   }
-  painter.Text(box, FFont, FCaption, text, FAlignment);
+  painter.Text(box, font, FCaption, text, FAlignment);
 }
-
 }  // namespace vf::skin

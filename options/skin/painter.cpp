@@ -93,18 +93,18 @@ void TPainter::StrokeRound(const TRectF& r, float radius, float width, TColor co
   });
 }
 
-void TPainter::Face(const TRectF& r, float radius, const TFace& face) {
+void TPainter::Face(const TRectF& r, float radius, const TFace& face, float line) {
   FillRound(r, radius, face.Fill);
   if (face.HighlightAlpha > 0) {
-    // The lit edge: a stroke one pixel inside, kept to the upper half and fading downwards.
-    const TRectF inner = r.Inset(1);
-    Shape(inner, std::max(0.0f, radius - 1), [&](int x, int y, float d) {
-      const float c = Coverage(d) - Coverage(d + 1);
+    // The lit edge: a stroke just inside the border, kept to the upper half and fading downwards.
+    const TRectF inner = r.Inset(line);
+    Shape(inner, std::max(0.0f, radius - line), [&](int x, int y, float d) {
+      const float c = Coverage(d) - Coverage(d + line);
       const float fade = std::clamp(1.0f - (static_cast<float>(y) + 0.5f - inner.Y) / (inner.H * 0.6f), 0.0f, 1.0f);
       if (c > 0 && fade > 0) Blend(x, y, face.Highlight, c * fade * face.HighlightAlpha);
     });
   }
-  StrokeRound(r, radius, 1, face.Border);
+  StrokeRound(r, radius, line, face.Border);
 }
 
 void TPainter::ClearOutsideRound(const TRectF& r, float radius, TColor color) {
@@ -115,17 +115,19 @@ void TPainter::ClearOutsideRound(const TRectF& r, float radius, TColor color) {
       if (RoundDistance(r, radius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) >= 0.5f) Blend(x, y, color, 1);
 }
 
-void TPainter::DottedRect(const platform::Rect& r, TColor color, float alpha) {
-  for (int x = r.Left; x < r.Right; ++x) {
-    if (((x - r.Left) & 1) == 0) {
-      Blend(x, r.Top, color, alpha);
-      Blend(x, r.Bottom - 1, color, alpha);
+void TPainter::DottedRect(const platform::Rect& r, TColor color, float alpha, int dot) {
+  // Square dots of `dot` pixels, every other one drawn, along the inside of the rectangle.
+  auto square = [&](int x, int y) { Fill({x, y, x + dot, y + dot}, color, alpha); };
+  for (int x = r.Left; x + dot <= r.Right; x += dot) {
+    if (((x - r.Left) / dot & 1) == 0) {
+      square(x, r.Top);
+      square(x, r.Bottom - dot);
     }
   }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    if (((y - r.Top) & 1) == 0) {
-      Blend(r.Left, y, color, alpha);
-      Blend(r.Right - 1, y, color, alpha);
+  for (int y = r.Top + dot; y + dot <= r.Bottom - dot; y += dot) {
+    if (((y - r.Top) / dot & 1) == 0) {
+      square(r.Left, y);
+      square(r.Right - dot, y);
     }
   }
 }

@@ -30,12 +30,12 @@ class TPainter {
   // The gradient runs from the top to the bottom of the rectangle.
   void FillRound(const TRectF& r, float radius, const TGradient& fill, float alpha = 1);
   void StrokeRound(const TRectF& r, float radius, float width, TColor color, float alpha = 1);
-  // A framed face: fill, border, and the bevel's lit line inside the top edge.
-  void Face(const TRectF& r, float radius, const TFace& face);
+  // A framed face: fill, border, and the bevel's lit line inside the top edge, both `line` wide.
+  void Face(const TRectF& r, float radius, const TFace& face, float line = 1);
   // Everything outside the rounded rectangle becomes `color` (the window's cut-out corners).
   void ClearOutsideRound(const TRectF& r, float radius, TColor color);
-  // A dotted rectangle, one pixel on and one off, as a keyboard focus cue.
-  void DottedRect(const platform::Rect& r, TColor color, float alpha = 1);
+  // A dotted rectangle, `dot` pixels on and as many off, as a keyboard focus cue.
+  void DottedRect(const platform::Rect& r, TColor color, float alpha = 1, int dot = 1);
   void Text(const platform::Rect& box, const platform::FontSpec& font, std::u16string_view text,
             TColor color, platform::TextAlign align);
 

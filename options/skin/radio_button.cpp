@@ -82,24 +82,35 @@ bool TsRadioButton::KeyDown(const WindowEvent& event) {
 
 void TsRadioButton::Paint(TPainter& painter, const TSkin& skin, bool showFocus) const {
   const TRadioSection& s = skin.RadioButton;
-  constexpr float kDiameter = 14;
-  const float x = static_cast<float>(Left()) + (static_cast<float>(Width()) - kDiameter) / 2;
-  const float y = static_cast<float>(Top()) + (static_cast<float>(Height()) - kDiameter) / 2;
-  const TRectF ring{x, y, kDiameter, kDiameter};
+  const platform::DisplayScale& scale = Scale();
+  // The ring and the dot sit on whole pixels, centred by whole pixels, so their edges are as
+  // sharp at 150 % as at 100 %.
+  const int diameter = scale.Px(14);
+  const int ringLeft = Left() + (Width() - diameter) / 2;
+  const int ringTop = Top() + (Height() - diameter) / 2;
+  const auto x = static_cast<float>(ringLeft);
+  const auto y = static_cast<float>(ringTop);
+  const auto d14 = static_cast<float>(diameter);
+  const TRectF ring{x, y, d14, d14};
   if (FChecked && s.DotGlowAlpha > 0) {
-    painter.StrokeRound({x - 2, y - 2, kDiameter + 4, kDiameter + 4}, kDiameter, 2, s.DotGlow, s.DotGlowAlpha * 0.5f);
-    painter.StrokeRound({x - 1, y - 1, kDiameter + 2, kDiameter + 2}, kDiameter, 1, s.DotGlow, s.DotGlowAlpha);
+    const auto near = static_cast<float>(scale.Line(1));
+    const auto far = static_cast<float>(scale.Line(2));
+    painter.StrokeRound({x - far, y - far, d14 + 2 * far, d14 + 2 * far}, d14, far, s.DotGlow, s.DotGlowAlpha * 0.5f);
+    painter.StrokeRound({x - near, y - near, d14 + 2 * near, d14 + 2 * near}, d14, near, s.DotGlow, s.DotGlowAlpha);
   }
   const TFace& face = FPressed && FPressedInside ? s.Pressed : (Hot() ? s.Hot : s.Normal);
-  painter.Face(ring, kDiameter / 2, face);
+  painter.Face(ring, d14 / 2, face, static_cast<float>(scale.Line(1)));
   if (FChecked) {
-    const float d = 6;
-    const TRectF dot{x + (kDiameter - d) / 2, y + (kDiameter - d) / 2, d, d};
+    const int dotSize = scale.Px(6);
+    const auto d = static_cast<float>(dotSize);
+    const auto inset = static_cast<float>(scale.Line(1));
+    const TRectF dot{static_cast<float>(ringLeft + (diameter - dotSize) / 2),
+                     static_cast<float>(ringTop + (diameter - dotSize) / 2), d, d};
     painter.FillRound(dot, d / 2, TGradient::Linear(s.DotHighlight, s.Dot));
-    painter.FillRound({dot.X + 1, dot.Y + 1, d - 2, d - 2}, d, TGradient::Solid(s.Dot), 0.6f);
-    painter.FillRound({dot.X + 1.2f, dot.Y + 0.8f, 2.2f, 2.2f}, 2, TGradient::Solid(s.DotHighlight), 0.9f);
+    painter.FillRound({dot.X + inset, dot.Y + inset, d - 2 * inset, d - 2 * inset}, d, TGradient::Solid(s.Dot), 0.6f);
+    painter.FillRound({dot.X + scale.Pxf(1.2f), dot.Y + scale.Pxf(0.8f), scale.Pxf(2.2f), scale.Pxf(2.2f)},
+                      scale.Pxf(2), TGradient::Solid(s.DotHighlight), 0.9f);
   }
   if (showFocus) painter.DottedRect(BoundsRect(), s.Focus, 0.95f);
 }
-
 }  // namespace vf::skin

@@ -11,8 +11,8 @@ using platform::MouseButton;
 using platform::WindowEvent;
 
 namespace {
-// The thumb is 23 pixels along the channel and 14 across; the ticks sit 3 pixels below it. The
-// whole group is centred in the control's height.
+// At 100 %, the thumb is 23 pixels along the channel and 14 across; the ticks sit 3 pixels below
+// it. The whole group is centred in the control's height. Every length grows with the scale.
 constexpr int kThumbHeight = 14;
 constexpr int kGroupHeight = 21;
 constexpr int kSideMargin = 4;
@@ -45,18 +45,25 @@ void TsTrackBar::Scroll(int target) {
   }
 }
 
-int TsTrackBar::Top0() const { return Top() + (Height() - kGroupHeight) / 2; }
+int TsTrackBar::Top0() const { return Top() + (Height() - Scale().Px(kGroupHeight)) / 2; }
+
+double TsTrackBar::FirstX() const { return Left() + Scale().Px(kSideMargin) + Scale().Px(kThumbLength) / 2.0; }
+
+double TsTrackBar::Travel() const {
+  return Width() - 2 * Scale().Px(kSideMargin) - Scale().Px(kThumbLength);
+}
 
 int TsTrackBar::ValueX(int value) const {
-  const double first = Left() + kSideMargin + kThumbLength / 2.0;
-  const double travel = Width() - 2 * kSideMargin - kThumbLength;
+  const double first = FirstX();
+  const double travel = Travel();
   const double t = FMax == FMin ? 0.0 : static_cast<double>(value - FMin) / (FMax - FMin);
   return static_cast<int>(std::floor(first + t * travel));
 }
 
 platform::Rect TsTrackBar::ThumbRect() const {
-  const int left = ValueX(FPosition) - kThumbLength / 2;
-  return {left, Top0(), left + kThumbLength, Top0() + kThumbHeight};
+  const int length = Scale().Px(kThumbLength);
+  const int left = ValueX(FPosition) - length / 2;
+  return {left, Top0(), left + length, Top0() + Scale().Px(kThumbHeight)};
 }
 
 void TsTrackBar::MouseDown(const WindowEvent& event) {
@@ -82,8 +89,8 @@ void TsTrackBar::MouseMove(const WindowEvent& event) {
     Invalidate();
   }
   if (FTracking != TTracking::Thumb) return;
-  const double first = Left() + kSideMargin + kThumbLength / 2.0;
-  const double travel = Width() - 2 * kSideMargin - kThumbLength;
+  const double first = FirstX();
+  const double travel = Travel();
   const double t = travel <= 0 ? 0.0 : (event.Position.X - FGrabOffset - first) / travel;
   const int value = Clamp(FMin + static_cast<int>(std::lround(t * (FMax - FMin))));
   if (value != FPosition) {
@@ -122,31 +129,37 @@ bool TsTrackBar::KeyDown(const WindowEvent& event) {
 
 void TsTrackBar::Paint(TPainter& painter, const TSkin& skin, bool showFocus) const {
   const TTrackSection& s = skin.TrackBar;
+  const platform::DisplayScale& scale = Scale();
+  const int line = scale.Line(1);
   const platform::Rect thumb = ThumbRect();
-  const float channelY = static_cast<float>(thumb.Top) + kThumbHeight / 2.0f - 2;
-  const float channelLeft = static_cast<float>(Left() + kSideMargin);
-  const float channelWidth = static_cast<float>(Width() - 2 * kSideMargin);
-  const TRectF channel{channelLeft, channelY, channelWidth, 5};
-  painter.FillRound(channel, 2.5f, s.Channel);
+  // The channel is 5 pixels high at 100 %, centred on the thumb, its top on a whole pixel.
+  const int channelHeight = scale.Px(5);
+  const auto channelY = static_cast<float>(thumb.Top + (thumb.Height() - channelHeight + 1) / 2);
+  const auto channelH = static_cast<float>(channelHeight);
+  const float channelRadius = channelH / 2;
+  const auto channelLeft = static_cast<float>(Left() + scale.Px(kSideMargin));
+  const auto channelWidth = static_cast<float>(Width() - 2 * scale.Px(kSideMargin));
+  const TRectF channel{channelLeft, channelY, channelWidth, channelH};
+  painter.FillRound(channel, channelRadius, s.Channel);
   const float filled = static_cast<float>(ValueX(FPosition)) - channelLeft;
-  if (filled > 0) painter.FillRound({channelLeft, channelY, filled, 5}, 2.5f, s.ChannelFilled);
-  painter.StrokeRound(channel, 2.5f, 1, s.ChannelBorder);
+  if (filled > 0) painter.FillRound({channelLeft, channelY, filled, channelH}, channelRadius, s.ChannelFilled);
+  painter.StrokeRound(channel, channelRadius, static_cast<float>(line), s.ChannelBorder);
 
   // A tick per value below the thumb, the first and last a little longer.
-  const int tickTop = thumb.Bottom + 3;
+  const int tickTop = thumb.Bottom + scale.Px(3);
   for (int v = FMin; v <= FMax; ++v) {
-    const int length = v == FMin || v == FMax ? 4 : 3;
-    painter.Fill({ValueX(v), tickTop, ValueX(v) + 1, tickTop + length}, s.Tick);
+    const int length = scale.Px(v == FMin || v == FMax ? 4 : 3);
+    painter.Fill({ValueX(v), tickTop, ValueX(v) + line, tickTop + length}, s.Tick);
   }
 
   const TFace& face = FTracking == TTracking::Thumb ? s.ThumbPressed : (Hot() && FThumbHot ? s.ThumbHot : s.Thumb);
-  painter.Face(TRectF::From(thumb), static_cast<float>(s.ThumbRadius), face);
+  painter.Face(TRectF::From(thumb), scale.Pxf(static_cast<float>(s.ThumbRadius)), face, static_cast<float>(line));
   if (s.GripAlpha > 0) {
     const int cx = ValueX(FPosition);
+    const int inset = scale.Px(4);
     for (int dx : {-3, 0, 3})
-      painter.Fill({cx + dx, thumb.Top + 4, cx + dx + 1, thumb.Bottom - 4}, s.Grip, s.GripAlpha);
+      painter.Fill({cx + scale.Px(dx), thumb.Top + inset, cx + scale.Px(dx) + line, thumb.Bottom - inset}, s.Grip, s.GripAlpha);
   }
-  if (showFocus) painter.DottedRect(BoundsRect(), s.Focus, 0.95f);
+  if (showFocus) painter.DottedRect(BoundsRect(), s.Focus, 0.95f, line);
 }
-
 }  // namespace vf::skin

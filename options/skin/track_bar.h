@@ -14,7 +14,7 @@ namespace vf::skin {
 //                  moves, then the end of tracking, which the platform sends at the key's release.
 class TsTrackBar : public TsControl {
  public:
-  static constexpr int kThumbLength = 23;
+  static constexpr int kThumbLength = 23;  // at 100 %
 
   TsTrackBar(TsControlHost& host, platform::Rect bounds, int min, int max, int position);
 
@@ -42,6 +42,8 @@ class TsTrackBar : public TsControl {
   enum class TTracking { None, Thumb, Page };
   int Clamp(int value) const;
   int Top0() const;  // the top of the thumb
+  double FirstX() const;  // the thumb's centre at the minimum
+  double Travel() const;  // how far the thumb's centre goes from the minimum to the maximum
   void Notify();
   void Scroll(int target);  // a user step: moves when it can, one notification either way
 

@@ -47,6 +47,7 @@ namespace platform::portable {
   X(SDL_SetWindowOpacity)           \
   X(SDL_SetWindowPosition)          \
   X(SDL_SetWindowShape)             \
+  X(SDL_SetWindowSize)              \
   X(SDL_ShowWindow)                 \
   X(SDL_StopTextInput)              \
   X(SDL_UpdateWindowSurface)

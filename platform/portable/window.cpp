@@ -2,8 +2,9 @@
 // Implemented: borderless, always-on-top, no-taskbar windows; constant opacity; fuchsia cut out by
 // a colour-key window shape taken from every presented buffer; presentation through the window's
 // software surface, again on every expose; mouse, key, focus and close events delivered by the
-// owner thread's message pump; a move drag that follows the global pointer from that pump until
-// every button is up; system arrow and hand cursors; the pointer position and the work areas.
+// owner thread's message pump; a move drag that keeps the pressed point under the global pointer,
+// followed from that pump until every button is up and ending at the place of the release; system
+// arrow and hand cursors; the pointer position and the work areas.
 // Where the display refuses shapes or opacity, the window is made plain and says so once.
 #include "platform/window.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "global_pointer.h"
@@ -190,6 +192,17 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     Sdl().SDL_SetWindowPosition(FWindow, left, top);
   }
 
+  void SetClientSize(int width, int height) override {
+    if (width <= 0 || height <= 0) return;
+    std::lock_guard guard(SdlLock());
+    SurfacePtr content(Sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+    if (!content) return;
+    Sdl().SDL_FillRect(content.get(), nullptr, 0);
+    FContent = std::move(content);
+    FHasContent = false;  // nothing of the old size is shown at the new one
+    Sdl().SDL_SetWindowSize(FWindow, width, height);
+  }
+
   Rect Bounds() const override {
     std::lock_guard guard(SdlLock());
     int x = 0, y = 0, w = 0, h = 0;
@@ -205,8 +218,11 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     Sdl().SDL_CaptureMouse(SDL_FALSE);
     FDrag.active = true;
     FDrag.filter = std::move(filter);
-    FDrag.startPointer = portable::GlobalPointer().At;
     Sdl().SDL_GetWindowPosition(FWindow, &FDrag.startWindow.X, &FDrag.startWindow.Y);
+    // The pressed point stays under the pointer. The pointer may have moved on since the press
+    // (a quick hand), so the drag counts from the press itself where the press is known.
+    FDrag.startPointer = FPress ? Point{FDrag.startWindow.X + FPress->X, FDrag.startWindow.Y + FPress->Y}
+                                : portable::GlobalPointer().At;
     FDrag.lastPointer = FDrag.startPointer;
   }
 
@@ -229,6 +245,8 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                        event.type == SDL_MOUSEMOTION;
     if (mouse && FDrag.active) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) FPress = Point{event.button.x, event.button.y};
+    if (event.type == SDL_MOUSEBUTTONUP) FPress.reset();
     if (event.type == SDL_MOUSEMOTION) {
       std::lock_guard guard(SdlLock());
       Sdl().SDL_SetCursor(SystemCursor(FCursor));
@@ -246,21 +264,15 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
       std::lock_guard guard(SdlLock());
       now = portable::GlobalPointer();
     }
-    const Point pointer = now.At;
-    if (!now.ButtonHeld) {
-      FDrag.active = false;
-      FDrag.filter = nullptr;
-      return false;
-    }
-    if (pointer == FDrag.lastPointer) return true;
-    FDrag.lastPointer = pointer;
-    const int left = FDrag.startWindow.X + pointer.X - FDrag.startPointer.X;
-    const int top = FDrag.startWindow.Y + pointer.Y - FDrag.startPointer.Y;
-    const Rect size = Bounds();
-    Rect proposed{left, top, left + size.Width(), top + size.Height()};
-    if (FDrag.filter) proposed = FDrag.filter(proposed);
-    MoveTo(proposed.Left, proposed.Top);
-    return true;
+    // A hand lets go right after its last movement, often before this pump has seen that
+    // movement: the place where the button came up is applied, through the filter, before the
+    // drag ends.
+    FollowPointer(now.At);
+    if (now.ButtonHeld) return true;
+    FDrag.active = false;
+    FDrag.filter = nullptr;
+    FPress.reset();
+    return false;
   }
 
   bool Dragging() const override { return FDrag.active; }
@@ -273,6 +285,17 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     if (surface == nullptr) return;
     Sdl().SDL_BlitSurface(FContent.get(), nullptr, surface, nullptr);
     Sdl().SDL_UpdateWindowSurface(FWindow);
+  }
+
+  void FollowPointer(Point pointer) {
+    if (pointer == FDrag.lastPointer) return;
+    FDrag.lastPointer = pointer;
+    const int left = FDrag.startWindow.X + pointer.X - FDrag.startPointer.X;
+    const int top = FDrag.startWindow.Y + pointer.Y - FDrag.startPointer.Y;
+    const Rect size = Bounds();
+    Rect proposed{left, top, left + size.Width(), top + size.Height()};
+    if (FDrag.filter) proposed = FDrag.filter(proposed);
+    MoveTo(proposed.Left, proposed.Top);
   }
 
   struct Drag {
@@ -292,6 +315,7 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
   bool FHasContent = false;
   CursorShape FCursor = CursorShape::Arrow;
   Drag FDrag;
+  std::optional<Point> FPress;  // where a button held now was pressed, in client coordinates
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // drives it: pointer moves, presses and releases and keys, on a desk with a window manager (on X a
 // display and openbox of the test's own; on Windows the desktop, under wine wine's own). It reads
 // only what a person sees, the windows' places and the screen's pixels, and the settings file
-// beside the host.
+// beside the host. The whole session runs at 100 % and at 200 % display scale, where the host's
+// window, the options window and every place on it are twice as large.
 // The steps run in order as one table; the first that fails names itself and leaves a picture of
 // the screen in the build tree.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "session_desk.h"
 #include "support/image_compare.h"
 #include "support/png_encode.h"
@@ -73,7 +75,7 @@ void WriteLongTrack(const fs::path& file) {
   vf::test::WriteBytes(file, header + data);
 }
 
-// The options window's places, in its client coordinates.
+// The options window's places, in its client coordinates at 100 %.
 constexpr int kOptionsWidth = 224, kOptionsHeight = 130;
 constexpr int kBackgroundTrackX = 120, kBackgroundTrackY = 30;  // right of the thumb at 0..4
 constexpr int kSpeedTrackX = 210, kSpeedTrackY = 88;            // right of the thumb at 10..14
@@ -94,6 +96,7 @@ std::map<std::string, std::string> ReadOptions(const fs::path& file) {
 }
 
 struct Session {
+  platform::DisplayScale scale;
   std::unique_ptr<session::Desk> desk;
   fs::path folder;    // the "player": fanhost, its module and PlugIns
   fs::path settings;  // PlugIns/Vindelux Fan.ini
@@ -124,12 +127,18 @@ struct Session {
       if (w.title == title && w.client.width == width) return w.client;
     return std::nullopt;
   }
-  // The options window: the shown window of its size, whatever its name.
+  int Px(int length) const { return scale.Px(length); }
+  int OptionsWidth() const { return Px(kOptionsWidth); }
+  int OptionsHeight() const { return Px(kOptionsHeight); }
+  // The options window: the shown window of its size at the desk's scale, whatever its name.
   std::optional<Box> Options() {
     for (const auto& w : desk->Windows())
-      if (w.client.width == kOptionsWidth && w.client.height == kOptionsHeight) return w.client;
+      if (w.client.width == OptionsWidth() && w.client.height == OptionsHeight()) return w.client;
     return std::nullopt;
   }
+  // A place on the options window, laid out at 100 %.
+  void ClickOptions(int x, int y) { Click(options.left + Px(x), options.top + Px(y)); }
+  platform::PixelBuffer Screen() { return desk->Capture(desk->ScreenBox()); }
   void Click(int x, int y) {
     desk->MovePointer(x, y);
     std::this_thread::sleep_for(60ms);
@@ -153,54 +162,27 @@ struct Session {
   }
   // The top-left corner of the picture, where the background shows and no fan reaches.
   Box Corner() const { return {hostBox.left + 4, hostBox.top + 4, 40, 40}; }
-  // Presses on the options window's own surface and moves it by (dx, dy) with the button held.
-  // Drags as a person does, by what the eye sees: once pressed, the hand nudges the pointer until
-  // the window follows (a window system may take a moment to start its move), then moves it the
-  // whole way, so that the window moves by (dx, dy) from where it was, and lets go once it sits
-  // still there. False when the system's move loop did not end with the release (or Enter).
+  // Presses on the options window's own surface and moves it by (dx, dy) with the button held,
+  // as a quick hand does: a few movements and the release right after the last one, without
+  // waiting for the window to follow. False when the system's move loop did not end with the
+  // release.
   bool DragOptions(Button button, int dx, int dy) {
     const Box from = options;
-    const int x = from.left + kBareX, y = from.top + kBareY;
+    const int x = from.left + Px(kBareX), y = from.top + Px(kBareY);
     desk->MovePointer(x, y);
     std::this_thread::sleep_for(80ms);
     desk->Press(button, true);
     Note("button " + std::to_string(static_cast<int>(button)) + " pressed at " + std::to_string(x) +
          "," + std::to_string(y));
-    int pointerX = x;
-    int followed = 0;  // how far the window went with the nudges
-    const auto until = Clock::now() + kPatience;
-    while (followed == 0 && Clock::now() < until) {
-      pointerX += 2;
-      desk->MovePointer(pointerX, y);
-      WaitUntil([&] { return Options().value_or(from).left != from.left; }, 300ms);
-      followed = Options().value_or(from).left - from.left;
-    }
-    Note("the window followed by " + std::to_string(followed) +
-         (desk->MoveLoopRunning() ? " in the system's move loop" : ""));
-    // The move follows the pointer from where it was when the move began.
-    const int startX = pointerX - followed;
+    std::this_thread::sleep_for(60ms);
     for (int step = 1; step <= 4; ++step) {
-      desk->MovePointer(startX + dx * step / 4, y + dy * step / 4);
-      std::this_thread::sleep_for(60ms);
+      desk->MovePointer(x + dx * step / 4, y + dy * step / 4);
+      std::this_thread::sleep_for(10ms);
     }
-    Box last{};
-    WaitUntil(
-        [&] {
-          const Box now = Options().value_or(Box{});
-          const bool still = now == last;
-          last = now;
-          return still;
-        },
-        5s);
     desk->Press(button, false);
-    Note("released");
-    if (button != Button::Left && desk->MoveLoopEndsWithEnter()) {
-      std::this_thread::sleep_for(100ms);
-      desk->Type(Keys::Enter);
-      Note("Enter");
-    }
-    // A person moves on once the window has stopped moving with the hand; a loaded machine may
-    // take a moment to end the loop.
+    Note("released at " + std::to_string(x + dx) + "," + std::to_string(y + dy));
+    // The next press waits for the end of the move; a loaded machine may take a moment to end
+    // the loop.
     const bool ended = WaitUntil([&] { return !desk->MoveLoopRunning(); });
     Note(ended ? "the move ended" : "the move loop still runs");
     return ended;
@@ -216,12 +198,12 @@ Result HostShown(Session& s) {
   // A first start on a cold, loaded machine may take long.
   if (!WaitUntil(
           [&] {
-            auto box = s.WindowNamed("Vindelux Fan", 640);
+            auto box = s.WindowNamed("Vindelux Fan", s.Px(640));
             if (box) s.hostBox = *box;
             return box.has_value();
           },
           60s))
-    return Fail() << "no 640 x 480 window named \"Vindelux Fan\"; fanhost said:\n"
+    return Fail() << "no " << s.Px(640) << " x " << s.Px(480) << " window named \"Vindelux Fan\"; fanhost said:\n"
                   << s.LogEnd() << s.host->State();
   // Wait for the picture to be there: the corner stops being the display's black, or the white
   // that wine shows in a window before its first frame.
@@ -236,21 +218,20 @@ Result HostShown(Session& s) {
 }
 
 Result ClickOpensOptionsAtTheCursor(Session& s) {
-  const int x = s.hostBox.left + 300, y = s.hostBox.top + 150;
+  const int x = s.hostBox.left + s.Px(300), y = s.hostBox.top + s.Px(150);
   s.Click(x, y);
   if (!WaitUntil([&] { return s.Options().has_value(); }))
-    return Fail() << "no 224 x 130 options window appeared";
+    return Fail() << "no " << s.OptionsWidth() << " x " << s.OptionsHeight() << " options window appeared";
   s.options = *s.Options();
-  const Box expected{x - kOptionsWidth / 2, y + 5, kOptionsWidth, kOptionsHeight};
+  const Box expected{x - s.OptionsWidth() / 2, y + s.Px(5), s.OptionsWidth(), s.OptionsHeight()};
   if (!(s.options == expected))
     return Fail() << "options at " << s.options << ", expected " << expected;
   // What the person sees now, to look at.
   WaitUntil([&] {
     return vf::test::ImagesDiffer(s.desk->Capture(s.options),
-                                  platform::PixelBuffer(kOptionsWidth, kOptionsHeight), "", {});
+                                  platform::PixelBuffer(s.OptionsWidth(), s.OptionsHeight()), "", {});
   });
-  vf::test::WritePngFile(s.scratch / "screen-options-open.png", s.desk->Capture({0, 0, 1024, 768}),
-                         false);
+  vf::test::WritePngFile(s.scratch / "screen-options-open.png", s.Screen(), false);
   return Ok();
 }
 
@@ -259,7 +240,7 @@ Result ClickOpensOptionsAtTheCursor(Session& s) {
 Result BackgroundChangesLive(Session& s) {
   for (int click = 1; click <= 2; ++click) {
     const platform::PixelBuffer shown = click == 1 ? s.cornerBefore : s.cornerChanged;
-    s.Click(s.options.left + kBackgroundTrackX, s.options.top + kBackgroundTrackY);
+    s.ClickOptions(kBackgroundTrackX, kBackgroundTrackY);
     if (!WaitUntil([&] {
           s.cornerChanged = s.desk->Capture(s.Corner());
           return static_cast<bool>(vf::test::ImagesDiffer(s.cornerChanged, shown, "", {24, false}));
@@ -275,7 +256,7 @@ Result FanAndSpeedTakeClicks(Session& s) {
   // (the radio button, the slider's thumb).
   const auto clickAndSee = [&s](int x, int y) {
     const platform::PixelBuffer before = s.desk->Capture(s.options);
-    s.Click(s.options.left + x, s.options.top + y);
+    s.ClickOptions(x, y);
     return WaitUntil([&] {
       return vf::test::CountDifferentPixels(s.desk->Capture(s.options), before) > 0;
     });
@@ -297,9 +278,10 @@ Result DragsWithEveryButton(Session& s) {
   } drags[] = {{Button::Left, 60, 40}, {Button::Right, -30, 50}, {Button::Middle, 40, -20}};
   for (const auto& drag : drags) {
     const Box from = s.options;
-    if (!s.DragOptions(drag.button, drag.dx, drag.dy))
+    const int dx = s.Px(drag.dx), dy = s.Px(drag.dy);
+    if (!s.DragOptions(drag.button, dx, dy))
       return Fail() << "button " << static_cast<int>(drag.button) << ": the move did not end";
-    const Box expected{from.left + drag.dx, from.top + drag.dy, from.width, from.height};
+    const Box expected{from.left + dx, from.top + dy, from.width, from.height};
     if (!WaitUntil([&] { return s.Options() == expected; }, 5s))
       return Fail() << "button " << static_cast<int>(drag.button) << ": options at "
                     << s.Options().value_or(Box{}) << ", expected " << expected;
@@ -309,9 +291,9 @@ Result DragsWithEveryButton(Session& s) {
 }
 
 Result SnapsToTheScreenEdge(Session& s) {
-  // Dropped 6 pixels from the left edge of the screen, the window snaps to it.
-  if (!s.DragOptions(Button::Left, 6 - s.options.left, 0)) return Fail() << "the move did not end";
-  const Box expected{0, s.options.top, kOptionsWidth, kOptionsHeight};
+  // Dropped 6 pixels (at 100 %) from the left edge of the screen, the window snaps to it.
+  if (!s.DragOptions(Button::Left, s.Px(6) - s.options.left, 0)) return Fail() << "the move did not end";
+  const Box expected{0, s.options.top, s.OptionsWidth(), s.OptionsHeight()};
   if (!WaitUntil([&] { return s.Options() == expected; }, 5s))
     return Fail() << "options at " << s.Options().value_or(Box{}) << ", expected " << expected;
   s.options = expected;
@@ -319,7 +301,7 @@ Result SnapsToTheScreenEdge(Session& s) {
 }
 
 Result OkClosesAndWrites(Session& s) {
-  s.Click(s.options.left + kOkX, s.options.top + kOkY);
+  s.ClickOptions(kOkX, kOkY);
   if (!WaitUntil([&] { return !s.Options().has_value(); }))
     return Fail() << "the options window stayed after Ok";
   if (!WaitUntil([&] { return fs::exists(s.settings); }))
@@ -338,12 +320,12 @@ Result OkClosesAndWrites(Session& s) {
 // The window shows again; closed by its Ok it gives the keyboard back to the host, whose Esc ends
 // the run.
 Result ReopensAndQuitsByItsKey(Session& s) {
-  s.Click(s.hostBox.left + 200, s.hostBox.top + 100);
+  s.Click(s.hostBox.left + s.Px(200), s.hostBox.top + s.Px(100));
   if (!WaitUntil([&] { return s.Options().has_value(); }))
     return Fail() << "a second click opened no options window";
   s.options = *s.Options();
   std::this_thread::sleep_for(300ms);
-  s.Click(s.options.left + kOkX, s.options.top + kOkY);
+  s.ClickOptions(kOkX, kOkY);
   if (!WaitUntil([&] { return !s.Options().has_value(); }))
     return Fail() << "the options window stayed after Ok";
   std::this_thread::sleep_for(300ms);
@@ -376,11 +358,15 @@ Result NextRunShowsTheStoredChoice(Session& s) {
   return Ok();
 }
 
-TEST(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
+class PersonSession : public ::testing::TestWithParam<int> {};
+
+TEST_P(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
   Session s;
+  const int percent = GetParam();
+  s.scale = platform::DisplayScale(platform::DisplayScale::kBaseDpi * percent / 100);
   // The player's files in a short private folder (the settings path must fit the profile service
   // under wine); the logs and pictures in the build tree, to be looked at after the run.
-  const fs::path scratch = vf::test::OutputFolder("person_session");
+  const fs::path scratch = vf::test::OutputFolder("person_session_" + std::to_string(percent));
   s.scratch = scratch;
   s.folder = vf::test::ScratchFolder("person_session") / "player";
   fs::create_directories(s.folder / "PlugIns");
@@ -390,7 +376,7 @@ TEST(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
   s.track = s.folder.parent_path() / "long.wav";
   WriteLongTrack(s.track);
   std::string why;
-  s.desk = session::Desk::Open(scratch, why);
+  s.desk = session::Desk::Open(scratch, s.scale.Dpi(), why);
   ASSERT_NE(s.desk, nullptr) << why << " (see the logs in " << scratch << ")";
 
   const struct {
@@ -422,13 +408,15 @@ TEST(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
     const Result result = step.step(s);
     if (!result) {
       s.Note("failed");
-      vf::test::WritePngFile(scratch / "screen-at-failure.png", s.desk->Capture({0, 0, 1024, 768}),
-                             false);
+      vf::test::WritePngFile(scratch / "screen-at-failure.png", s.Screen(), false);
       FAIL() << "step \"" << step.name << "\": " << result.message() << "\nwhat the hand did:\n"
              << handLog() << "(screen and logs in " << scratch << ")";
     }
   }
   handLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(AtScale, PersonSession, ::testing::Values(100, 200),
+                         [](const auto& param) { return std::to_string(param.param) + "Percent"; });
 
 }  // namespace

@@ -46,8 +46,11 @@ class Program {
 class Desk {
  public:
   virtual ~Desk() = default;
-  // A desk ready for use, or null with the reason in why; logs go to the folder.
-  static std::unique_ptr<Desk> Open(const std::filesystem::path& logs, std::string& why);
+  // A desk ready for use, or null with the reason in why; logs go to the folder. Its display has
+  // the scale of `dpi` (96 is 100 %), as a desktop sets it: on X the Xft.dpi resource (and a screen
+  // as much larger), on Windows the system's DPI (LogPixels), back to what it was when the desk
+  // goes.
+  static std::unique_ptr<Desk> Open(const std::filesystem::path& logs, int dpi, std::string& why);
 
   // Starts the program with the arguments, its output going to the log file.
   virtual std::unique_ptr<Program> Start(const std::filesystem::path& program,
@@ -59,9 +62,6 @@ class Desk {
   virtual void Type(Keys keys) = 0;
   virtual platform::PixelBuffer Capture(const Box& area) = 0;
   virtual Box ScreenBox() = 0;
-  // Windows' move loop ends with the left button only; after a drag with another button the
-  // person ends it with Enter.
-  virtual bool MoveLoopEndsWithEnter() const = 0;
   // Whether a window's move loop still holds its thread: the next press must wait for its end,
   // or the loop takes it as part of the move.
   virtual bool MoveLoopRunning() = 0;

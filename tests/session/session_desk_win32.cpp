@@ -139,18 +139,56 @@ class Win32Desk final : public Desk {
   Box ScreenBox() override {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  bool MoveLoopEndsWithEnter() const override { return true; }
+  // The system's DPI, which programs started from now on read: LogPixels of the current
+  // hardware profile's fonts (what wine reads first) and of the user's desktop.
+  bool SetScale(int dpi, std::string& why) {
+    for (LogPixels& place : FPlaces) {
+      DWORD before = 0, size = sizeof(before);
+      place.had = RegGetValueW(place.root, place.key, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &before,
+                               &size) == ERROR_SUCCESS;
+      place.before = before;
+      if (dpi == 96 && !place.had) continue;
+      const DWORD value = static_cast<DWORD>(dpi);
+      if (RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &value, sizeof(value)) !=
+          ERROR_SUCCESS)
+        return (why = "LogPixels could not be set"), false;
+      place.set = true;
+    }
+    return true;
+  }
+  ~Win32Desk() override {
+    for (const LogPixels& place : FPlaces) {
+      if (!place.set) continue;
+      if (place.had)
+        RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &place.before, sizeof(place.before));
+      else
+        RegDeleteKeyValueW(place.root, place.key, L"LogPixels");
+    }
+  }
+
   bool MoveLoopRunning() override {
     bool running = false;
     EnumWindows(&FindMoveLoop, reinterpret_cast<LPARAM>(&running));
     return running;
   }
+
+ private:
+  struct LogPixels {
+    HKEY root;
+    const wchar_t* key;
+    bool had = false;
+    bool set = false;
+    DWORD before = 0;
+  };
+  LogPixels FPlaces[2] = {{HKEY_CURRENT_CONFIG, L"Software\\Fonts"}, {HKEY_CURRENT_USER, L"Control Panel\\Desktop"}};
 };
 
 }  // namespace
 
-std::unique_ptr<Desk> Desk::Open(const std::filesystem::path&, std::string&) {
-  return std::make_unique<Win32Desk>();
+std::unique_ptr<Desk> Desk::Open(const std::filesystem::path&, int dpi, std::string& why) {
+  auto desk = std::make_unique<Win32Desk>();
+  if (!desk->SetScale(dpi, why)) return nullptr;
+  return desk;
 }
 
 }  // namespace session

@@ -95,13 +95,15 @@ class Child final : public Program {
 
 class X11Desk final : public Desk {
  public:
-  bool Open(const std::filesystem::path& logs, std::string& why) {
+  bool Open(const std::filesystem::path& logs, int dpi, std::string& why) {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    // Xvfb picks a free display number itself and writes it to the pipe.
+    // Xvfb picks a free display number itself and writes it to the pipe. A scaled desk is a
+    // screen as much larger, so that the scaled windows have the room they have at 100 %.
+    const std::string screen = std::to_string(1024 * dpi / 96) + "x" + std::to_string(768 * dpi / 96) + "x24";
     FServer = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"},
+                                 screen, "-nolisten", "tcp"},
         std::map<std::string, std::string>{}, logs / "xvfb.log");
     close(fds[1]);
     std::string number;
@@ -114,6 +116,7 @@ class X11Desk final : public Desk {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     FDisplay = XOpenDisplay(FName.c_str());
     if (FDisplay == nullptr) return (why = "no connection to " + FName), false;
+    if (dpi != 96 && !SetScale(logs, dpi, why)) return false;
     return StartManager(logs, why);
   }
   ~X11Desk() override {
@@ -182,7 +185,6 @@ class X11Desk final : public Desk {
     return {0, 0, DisplayWidth(FDisplay, DefaultScreen(FDisplay)),
             DisplayHeight(FDisplay, DefaultScreen(FDisplay))};
   }
-  bool MoveLoopEndsWithEnter() const override { return false; }
   // The window manager moves the window; it lets go with the button.
   bool MoveLoopRunning() override { return false; }
 
@@ -246,6 +248,17 @@ class X11Desk final : public Desk {
     return mapped;
   }
 
+  // The desktop's scale, as desktops give it to programs: Xft.dpi in the server's resources.
+  bool SetScale(const std::filesystem::path& logs, int dpi, std::string& why) {
+    const std::filesystem::path resources = logs / "scale.xresources";
+    std::ofstream(resources) << "Xft.dpi: " << dpi << "\n";
+    Child xrdb({"xrdb", "-merge", resources.string()}, {{"DISPLAY", FName}}, logs / "xrdb.log");
+    if (!xrdb.Started()) return (why = "xrdb did not start (package x11-xserver-utils)"), false;
+    const auto code = xrdb.WaitFor(15s);
+    if (code != 0) return (why = "xrdb -merge failed; see xrdb.log"), false;
+    return true;
+  }
+
   // The clients below the manager's frames: named windows, or unmanaged ones at the top level.
   void Collect(Window window, std::vector<ShownWindow>& found, int depth) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -280,9 +293,9 @@ class X11Desk final : public Desk {
 
 }  // namespace
 
-std::unique_ptr<Desk> Desk::Open(const std::filesystem::path& logs, std::string& why) {
+std::unique_ptr<Desk> Desk::Open(const std::filesystem::path& logs, int dpi, std::string& why) {
   auto desk = std::make_unique<X11Desk>();
-  if (!desk->Open(logs, why)) return nullptr;
+  if (!desk->Open(logs, dpi, why)) return nullptr;
   return desk;
 }
 

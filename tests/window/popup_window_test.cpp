@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "platform/display_scale.h"
 #include "platform/message_pump.h"
 #include "platform/window.h"
 #include "screen_input.h"
@@ -244,12 +249,6 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
     waitFor(proposed);
     std::this_thread::sleep_for(50ms);
     window_test::ReleaseButton(button);
-    // The Windows move loop ends with the left button, Enter or Escape (which puts the window
-    // back); after a drag with another button the user ends it with Enter.
-    if (button != MouseButton::Left) {
-      std::this_thread::sleep_for(50ms);
-      window_test::TapEnterKey();
-    }
     done = true;
   });
   PumpUntil([&] { return done.load(); }, 8000ms);
@@ -280,6 +279,114 @@ INSTANTIATE_TEST_SUITE_P(AnyButton, PopupWindowDrag,
                            return std::string("Other");
                          });
 
+// A hand lets go right after its last movement, without waiting for the window to follow: the
+// drag still ends exactly where the button came up, and a quick drop near an edge of the work area
+// snaps onto it, with every button.
+// Negative coordinates count from the screen's right or bottom edge.
+struct QuickDrop {
+  const char* name;
+  Point to;      // where the pointer lets go; the window is pressed 20, 20 from its corner
+  Point corner;  // the window's top left corner then, after the 10-pixel snap to the screen's edges
+};
+
+void PrintTo(const QuickDrop& drop, std::ostream* out) { *out << drop.name; }
+
+class PopupWindowQuickDrop : public ::testing::TestWithParam<std::tuple<MouseButton, QuickDrop>> {};
+
+TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
+  const auto [button, drop] = GetParam();
+  const Rect screen = window_test::ScreenArea();
+  const auto onScreen = [&](Point p) {
+    return Point{p.X < 0 ? screen.Right + p.X : p.X, p.Y < 0 ? screen.Bottom + p.Y : p.Y};
+  };
+  const Point to = onScreen(drop.to);
+  const Point corner = onScreen(drop.corner);
+  const Rect expected{corner.X, corner.Y, corner.X + 64, corner.Y + 48};
+  auto snapToScreen = [screen](const Rect& r) {
+    int dx = 0, dy = 0;
+    if (std::abs(r.Left - screen.Left) < 10) dx = screen.Left - r.Left;
+    else if (std::abs(r.Right - screen.Right) < 10) dx = screen.Right - r.Right;
+    if (std::abs(r.Top - screen.Top) < 10) dy = screen.Top - r.Top;
+    else if (std::abs(r.Bottom - screen.Bottom) < 10) dy = screen.Bottom - r.Bottom;
+    return Rect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  };
+  PopupWindow* self = nullptr;
+  auto handler = [&](const WindowEvent& e) {
+    if (e.Type == Kind::MouseDown) self->BeginMoveDrag(snapToScreen);
+  };
+  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+  ASSERT_NE(window, nullptr);
+  self = window.get();
+  window->MoveTo(400, 300);
+  window->Present(Filled(64, 48, kBlue));
+  window->Show();
+  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue))) << "the window never showed";
+  window_test::MovePointer({420, 320});
+  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
+
+  // Three quick steps and the release at once: the hand waits for nothing.
+  std::atomic<bool> done{false};
+  std::thread hand([&] {
+    window_test::PressButton(button);
+    std::this_thread::sleep_for(40ms);
+    for (int step = 1; step <= 3; ++step) {
+      window_test::MovePointer({420 + (to.X - 420) * step / 3, 320 + (to.Y - 320) * step / 3});
+      std::this_thread::sleep_for(5ms);
+    }
+    window_test::ReleaseButton(button);
+    done = true;
+  });
+  // A host busy with its frames pumps only between them, so the hand may move and let go between
+  // two pumps.
+  const auto giveUp = std::chrono::steady_clock::now() + 8s;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(40ms);
+  }
+  hand.join();
+  // The window system may place the window a little after the drag has ended.
+  PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
+  EXPECT_EQ(window->Bounds(), expected) << drop.name;
+
+  // The drag is over: the pointer moves without the window.
+  window_test::MovePointer({700, 500});
+  PumpFor(200ms);
+  EXPECT_EQ(window->Bounds(), expected) << drop.name;
+}
+
+const QuickDrop kQuickDrops[] = {
+    {"Free", {520, 370}, {500, 350}},
+    {"NearLeft", {26, 200}, {0, 180}},
+    {"NearRight", {-49, 200}, {-64, 180}},
+    {"NearTop", {300, 27}, {280, 0}},
+    {"NearBottom", {300, -37}, {280, -48}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
+                         ::testing::Combine(::testing::Values(MouseButton::Left, MouseButton::Right,
+                                                              MouseButton::Middle),
+                                            ::testing::ValuesIn(kQuickDrops)),
+                         [](const auto& param) {
+                           const MouseButton button = std::get<0>(param.param);
+                           const char* name = button == MouseButton::Left    ? "Left"
+                                              : button == MouseButton::Right ? "Right"
+                                                                             : "Middle";
+                           return std::string(name) + std::get<1>(param.param).name;
+                         });
+
+// The display scale is the desktop's as programs read it, taken anew for each question, and 100 %
+// where the desktop gives none or one that makes no sense.
+TEST(PopupWindow, DisplayScaleIsTheDesktops) {
+  if (!window_test::SetDesktopDpi(0)) GTEST_SKIP() << "the system's DPI is read when a program starts";
+  EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), 96);
+  for (const int dpi : {120, 144, 192}) {
+    window_test::SetDesktopDpi(dpi);
+    EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), dpi);
+  }
+  window_test::SetDesktopDpi(0);
+  EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), 96);
+}
+
 // The pointer position is the one the window system has; the work area of a rectangle on or off
 // the screen is that of the nearest monitor, here the whole virtual screen (no panels).
 TEST(PopupWindow, CursorPosAndWorkAreaComeFromTheWindowSystem) {
@@ -287,7 +394,7 @@ TEST(PopupWindow, CursorPosAndWorkAreaComeFromTheWindowSystem) {
   PumpUntil([] { return platform::CursorPos() == Point{321, 123}; });
   EXPECT_EQ(platform::CursorPos(), (Point{321, 123}));
 
-  const Rect screen{0, 0, 1024, 768};
+  const Rect screen = window_test::ScreenArea();
   const Rect cases[] = {{10, 10, 234, 140}, {900, 700, 1124, 830}, {-500, -500, -276, -370},
                         {5000, 100, 5224, 230}};
   for (const Rect& r : cases) {

@@ -44,14 +44,9 @@ void ReleaseButton(platform::MouseButton button) {
   }
 }
 
-void TapEnterKey() {
-  INPUT keys[2]{};
-  keys[0].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_RETURN;
-  keys[1] = keys[0];
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
-}
+bool SetDesktopDpi(int) { return false; }
+
+platform::Rect ScreenArea() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 platform::PixelBuffer CaptureScreen(const platform::Rect& area) {
   HDC screen = GetDC(nullptr);

@@ -4,12 +4,14 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace window_test {
 namespace {
@@ -49,11 +51,23 @@ void ReleaseButton(platform::MouseButton button) {
   XSync(Connection(), False);
 }
 
-void TapEnterKey() {
-  const KeyCode code = XKeysymToKeycode(Connection(), XK_Return);
-  XTestFakeKeyEvent(Connection(), code, True, CurrentTime);
-  XTestFakeKeyEvent(Connection(), code, False, CurrentTime);
-  XSync(Connection(), False);
+bool SetDesktopDpi(int dpi) {
+  Display* d = Connection();
+  const Atom resources = XInternAtom(d, "RESOURCE_MANAGER", False);
+  if (dpi == 0) {
+    XDeleteProperty(d, DefaultRootWindow(d), resources);
+  } else {
+    const std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(d, DefaultRootWindow(d), resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  }
+  XSync(d, False);
+  return true;
+}
+
+platform::Rect ScreenArea() {
+  Display* d = Connection();
+  return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
 platform::PixelBuffer CaptureScreen(const platform::Rect& area) {

@@ -29,7 +29,8 @@ case "$command" in
     if [[ -f /tmp/.X$number-lock ]] && ! kill -0 "$(tr -d ' ' </tmp/.X$number-lock)" 2>/dev/null; then
       rm -f "/tmp/.X$number-lock" "/tmp/.X11-unix/X$number"
     fi
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset -wr >"$state/xvfb.log" 2>&1 &
+    # Room for the person's session at 200 %: a 1024 x 768 desk at twice the scale.
+    Xvfb "$display" -screen 0 2048x1536x24 -nolisten tcp -noreset -wr >"$state/xvfb.log" 2>&1 &
     echo $! >"$pid_file"
     for _ in $(seq 100); do
       if running; then exit 0; fi

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fanhost/snapshot.h"
+#include "platform/display_scale.h"
 
 namespace fanhost {
 
@@ -12,6 +13,11 @@ using platform::WindowEvent;
 std::unique_ptr<WindowPresenter> WindowPresenter::Create(int width, int height,
                                                          std::string snapshotPath) {
   std::unique_ptr<WindowPresenter> presenter(new WindowPresenter(std::move(snapshotPath)));
+  // The size asked for is at 100 %: the window opens as large at the scale of the display it
+  // opens on (where the pointer is), and the module draws at the window's size in device pixels.
+  const platform::DisplayScale scale = platform::DisplayScaleAt(platform::CursorPos());
+  width = scale.Px(width);
+  height = scale.Px(height);
   platform::HostWindowStyle style;
   style.Title = "Vindelux Fan";
   style.ClientWidth = width;

@@ -6,7 +6,8 @@
 // procedure and may present at once, and where a timer of the window's own asks the owner for
 // frames as Paint events; mouse, double click, key, focus and close messages turned
 // into window events as the popup does; full screen as a borderless popup over the monitor, the
-// window's placement kept to go back. Messages come through the thread's ordinary message loop.
+// window's placement kept to go back; per-monitor DPI awareness, the place the system proposes on
+// WM_DPICHANGED taken. Messages come through the thread's ordinary message loop.
 #include "platform/host_window.h"
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dpi_awareness.h"
 #include "event_window.h"
 #include "text.h"
 #include "window_input.h"
@@ -32,6 +34,7 @@ constexpr int kMinClientHeight = 48;
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFrameTimerMs = 30;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, which older SDK headers lack
 
 // Double clicks arrive as WM_LBUTTONDBLCLK; every size change repaints the whole client area,
 // whose black margin moves with it.
@@ -48,6 +51,9 @@ class Win32HostWindow final : public HostWindow, private win32::EventWindow {
 
   bool Make(const HostWindowStyle& style) {
     if (!gClass.Use()) return false;
+    // The owner sizes the window for its display's scale: the system must not enlarge it again,
+    // and the work area is measured in the same physical pixels.
+    const win32::PerMonitorAwareScope aware;
     RECT frame{0, 0, style.ClientWidth, style.ClientHeight};
     AdjustWindowRectEx(&frame, kFramedStyle, FALSE, kExStyle);
     const int width = frame.right - frame.left;
@@ -163,6 +169,14 @@ class Win32HostWindow final : public HostWindow, private win32::EventWindow {
       // Sent also from inside the system's sizing loop, while the border is dragged.
       case WM_SIZE: SizeChanged(wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
       case WM_GETMINMAXINFO: LimitTrackSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+      case kDpiChanged: {
+        // Moved onto a monitor of another scale: the place and size the system proposes keep the
+        // window as large to the eye; the new client size comes as a resize.
+        const auto* proposed = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(FWnd, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                     proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
       // The system's move and size loop holds the owner's loop up: the window's own timer asks
       // for frames in the meantime.
       case WM_ENTERSIZEMOVE: SetTimer(FWnd, kFrameTimer, kFrameTimerMs, nullptr); return 0;

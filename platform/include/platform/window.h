@@ -59,6 +59,8 @@ struct WindowEvent {
     Paint,         // the content must be presented again (exposed, resized)
     Resize,        // ClientWidth, ClientHeight: the client area's new size
     DoubleClick,   // Button, Position, Shift: the second press of a double click, in its place
+    ScaleChange,   // Dpi: the window went to a monitor of another display scale (Windows); the
+                   // window has taken the place the system proposed, the owner lays it out anew
   };
   Kind Type = Kind::Paint;
   MouseButton Button = MouseButton::Left;
@@ -68,6 +70,7 @@ struct WindowEvent {
   char Letter = 0;  // KeyDown of a letter key: 'a' to 'z' (KeyCode is then Other)
   int ClientWidth = 0;
   int ClientHeight = 0;
+  int Dpi = 0;
 };
 
 using WindowEventHandler = std::function<void(const WindowEvent&)>;
@@ -105,6 +108,8 @@ class VF_PLATFORM_API PopupWindow {
   virtual bool IsVisible() const = 0;
   virtual void BringToFront() = 0;
   virtual void MoveTo(int left, int top) = 0;
+  // A new client size, the top left corner staying where it is (a new display scale).
+  virtual void SetClientSize(int width, int height) = 0;
   // Window rectangle on the screen.
   virtual Rect Bounds() const = 0;
 

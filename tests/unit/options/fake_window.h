@@ -32,6 +32,11 @@ class FakeWindow : public platform::PopupWindow {
     Position = {left, top};
     Calls.push_back("MoveTo");
   }
+  void SetClientSize(int width, int height) override {
+    Style.ClientWidth = width;
+    Style.ClientHeight = height;
+    Calls.push_back("SetClientSize");
+  }
   platform::Rect Bounds() const override {
     return {Position.X, Position.Y, Position.X + Style.ClientWidth, Position.Y + Style.ClientHeight};
   }
@@ -53,14 +58,16 @@ class FakeWindow : public platform::PopupWindow {
   platform::CursorShape Cursor = platform::CursorShape::Arrow;
 };
 
-// Services whose windows are fakes, remembered in `window`; the work area is 0,0 - 1920,1040.
-inline TFormOptions::TServices FakeServices(FakeWindow*& window) {
+// Services whose windows are fakes, remembered in `window`; the work area is 0,0 - 1920,1040, and
+// every monitor has the display scale of `dpi`.
+inline TFormOptions::TServices FakeServices(FakeWindow*& window, int dpi = 96) {
   return {[&window](const platform::PopupWindowStyle& style, platform::WindowEventHandler) {
             auto made = std::make_unique<FakeWindow>(style);
             window = made.get();
             return std::unique_ptr<platform::PopupWindow>(std::move(made));
           },
-          [](const platform::Rect&) { return platform::Rect{0, 0, 1920, 1040}; }};
+          [](const platform::Rect&) { return platform::Rect{0, 0, 1920, 1040}; },
+          [dpi](platform::Point) { return platform::DisplayScale(dpi); }};
 }
 
 // Scripted input in the window's client coordinates.

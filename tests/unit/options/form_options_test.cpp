@@ -1,5 +1,6 @@
 // The window's model: what SetParametrs raises and leaves, the close sequence and its result, the
-// handlers without subscribers, and which presses start moving the window.
+// handlers without subscribers, which presses start moving the window, and how the window takes
+// the display scale of the monitor it opens on.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -263,6 +264,77 @@ TEST(FormOptions, SkinNameReskinsTheWholeWindowAtOnce) {
   form.sSkinManager1.SetSkinName(u"No such skin");
   EXPECT_EQ(form.sSkinManager1.SkinName(), u"Cold (internal)");
   EXPECT_EQ(window->Presents, presents + 1);
+}
+
+// The window opens at the scale of the monitor under the pointer: its size, its place below the
+// pointer, where its controls answer the mouse and how near an edge it snaps all grow with it,
+// and a monitor of another scale lays it out anew.
+TEST(FormOptions, TakesTheScaleOfTheMonitorItOpensOn) {
+  struct ScaleCase {
+    int Dpi;
+    int Width, Height;  // the window's size in device pixels
+    int Below;          // its top edge below the pointer
+    int Snap;           // the snap distance
+  };
+  const ScaleCase cases[] = {{96, 224, 130, 5, 10}, {120, 280, 163, 6, 13}, {144, 336, 195, 8, 15},
+                             {192, 448, 260, 10, 20}};
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.Dpi);
+    FakeWindow* window = nullptr;
+    TFormOptions form(FakeServices(window, c.Dpi));
+    form.SetParametrs({10, 0, 0});
+    form.PlaceAtCursor({801, 500});
+    EXPECT_EQ(form.Width(), c.Width);
+    EXPECT_EQ(form.Height(), c.Height);
+    EXPECT_EQ(window->Bounds(), (platform::Rect{801 - c.Width / 2, 500 + c.Below, 801 - c.Width / 2 + c.Width,
+                                                500 + c.Below + c.Height}));
+    EXPECT_EQ(window->Presented.Width(), c.Width);
+    EXPECT_EQ(window->Presented.Height(), c.Height);
+
+    // The controls answer where they are drawn: the third radio button's centre, the speed
+    // channel right of its thumb (one page up).
+    const platform::DisplayScale& scale = form.Scale();
+    form.HandleEvent(MouseDown(scale.Px(203), scale.Px(37)));
+    form.HandleEvent(MouseUp(scale.Px(203), scale.Px(37)));
+    form.HandleEvent(MouseDown(scale.Px(200), scale.Px(91)));
+    form.HandleEvent(MouseUp(scale.Px(200), scale.Px(91)));
+    EXPECT_EQ(form.GetParametrs(), (TParametrs{12, 2, 0}));
+    // The thumb dragged from its centre to the channel's right end: the maximum.
+    const platform::Rect thumb = form.sTrackBar1.ThumbRect();
+    const int grabX = (thumb.Left + thumb.Right) / 2, grabY = (thumb.Top + thumb.Bottom) / 2;
+    form.HandleEvent(MouseDown(grabX, grabY));
+    form.HandleEvent(MouseMove(form.sTrackBar1.ValueX(30), grabY));
+    form.HandleEvent(MouseUp(form.sTrackBar1.ValueX(30), grabY));
+    EXPECT_EQ(form.GetParametrs().Speed, 30);
+
+    // A press on the surface moves the window, snapping within the scaled distance.
+    form.HandleEvent(MouseDown(scale.Px(100), scale.Px(66)));
+    ASSERT_TRUE(window->Filter);
+    const auto at = [&](int left) { return platform::Rect{left, 300, left + c.Width, 300 + c.Height}; };
+    EXPECT_EQ(window->Filter(at(c.Snap - 1)), at(0));
+    EXPECT_EQ(window->Filter(at(c.Snap)), at(c.Snap));
+  }
+}
+
+TEST(FormOptions, AMonitorOfAnotherScaleLaysTheWindowOutAnew) {
+  FakeWindow* window = nullptr;
+  TFormOptions form(FakeServices(window));
+  form.PlaceAtCursor({400, 300});
+  ASSERT_EQ(window->Presented.Width(), 224);
+  platform::WindowEvent moved = Simple(platform::WindowEvent::Kind::ScaleChange);
+  moved.Dpi = 192;
+  form.HandleEvent(moved);
+  EXPECT_EQ(window->Style.ClientWidth, 448);
+  EXPECT_EQ(window->Style.ClientHeight, 260);
+  EXPECT_EQ(window->Presented.Width(), 448);
+  EXPECT_EQ(window->Presented.Height(), 260);
+  EXPECT_EQ(form.sBitBtn1.BoundsRect(), (platform::Rect{288, 108, 424, 148}));
+  // Laid out for a monitor before it reached it: the size the system proposed gives way to the
+  // window's own.
+  window->SetClientSize(896, 520);
+  form.HandleEvent(moved);
+  EXPECT_EQ(window->Style.ClientWidth, 448);
+  EXPECT_EQ(window->Style.ClientHeight, 260);
 }
 
 }  // namespace

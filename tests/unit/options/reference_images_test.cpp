@@ -1,5 +1,6 @@
-// The window's picture in each internal skin, and without one, matches its reference image within
-// a small tolerance: text is anti-aliased by the platform's text engine, and the shapes by ours.
+// The window's picture in each internal skin, and without one, at 100, 150 and 200 % display
+// scale, matches its reference image within a small tolerance: text is anti-aliased by the
+// platform's text engine, and the shapes by ours.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_window.h"
@@ -34,31 +36,45 @@ constexpr int kTolerance = 8;
 }
 
 // A scene that shows every element: a selected radio button, both sliders away from their ends,
-// the focus mark on the speed slider and the pointer over the button.
-platform::PixelBuffer Picture(const std::u16string& skinName) {
+// the focus mark on the speed slider and the pointer over the button. The window opens on a
+// monitor of the given scale.
+platform::PixelBuffer Picture(const std::u16string& skinName, int percent) {
   FakeWindow* window = nullptr;
-  TFormOptions form(FakeServices(window));
+  TFormOptions form(FakeServices(window, platform::DisplayScale::kBaseDpi * percent / 100));
+  form.PlaceAtCursor({400, 300});
   if (!skinName.empty()) form.sSkinManager1.SetSkinName(skinName);
   form.SetParametrs({17, 1, 4});
   form.HandleEvent(Simple(platform::WindowEvent::Kind::FocusIn));
-  form.HandleEvent(MouseMove(170, 64));
+  form.HandleEvent(MouseMove(form.Scale().Px(170), form.Scale().Px(64)));
+  EXPECT_EQ(window->Presented.Width(), form.Width());
+  EXPECT_EQ(window->Presented.Height(), form.Height());
   return window->Presented;
 }
 
-class OptionsPicture : public ::testing::TestWithParam<std::u16string> {};
+class OptionsPicture : public ::testing::TestWithParam<std::tuple<std::u16string, int>> {};
 
 TEST_P(OptionsPicture, MatchesReference) {
-  std::string name = platform::Utf16ToUtf8(GetParam());
+  const auto& [skin, percent] = GetParam();
+  std::string name = platform::Utf16ToUtf8(skin);
   name = name.empty() ? "plain" : name.substr(0, name.find(' '));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const platform::PixelBuffer picture = Picture(GetParam());
+  // The 100 % pictures keep their names from before the window had a scale.
+  if (percent != 100) {
+    name += '_';
+    name += std::to_string(percent);
+  }
+  const platform::PixelBuffer picture = Picture(skin, percent);
+  EXPECT_EQ(picture.Width(), 224 * percent / 100);
+  EXPECT_EQ(picture.Height(), 130 * percent / 100);
   WritePngFile("options_" + name + "_rendered.png", picture, false);
   EXPECT_TRUE(MatchesReference(picture, "options_" + name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, OptionsPicture,
-                         ::testing::Values(u"", u"Deep (internal)", u"DarkGlass (internal)", u"MacOS (internal)",
-                                           u"TV-b (internal)", u"Cold (internal)"));
+                         ::testing::Combine(::testing::Values(u"", u"Deep (internal)", u"DarkGlass (internal)",
+                                                              u"MacOS (internal)", u"TV-b (internal)",
+                                                              u"Cold (internal)"),
+                                            ::testing::Values(100, 150, 200)));
 
 }  // namespace
 }  // namespace vf::test

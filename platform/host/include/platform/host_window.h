@@ -14,6 +14,7 @@ struct HostWindowStyle {
   std::string Title;  // UTF-8
   int ClientWidth = 0;
   int ClientHeight = 0;
+  int Dpi = 0;
 };
 
 // A player's main window: a normal top-level window with title bar and a frame the user can drag
