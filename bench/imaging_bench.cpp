@@ -6,7 +6,8 @@
 //   one 119 -> 320 and one 119 -> 960 scaled     vs  pixman's separable cubic      (target: pixman
 //     source-over draw of a fan frame                 convolution, same operation    >= 3x slower)
 //   thumbnails of a 159 x 119 background         vs  the same with pixman           (for reference)
-//   a full-surface 1:1 BitBlt                    vs  memcpy of the same bytes       (target <= 1.5x)
+//   a full-surface 1:1 BitBlt                    vs  memcpy of the same bytes       (target
+//   <= 1.5x)
 //
 // The frames are read from the artwork folder when it holds them (FAN_0_0.png ... FAN_0_30.png);
 // otherwise fan-like frames are drawn and encoded in memory.
@@ -64,11 +65,13 @@ Bytes EncodeBgra(const PixelBuffer& pixels) {
   image.height = static_cast<png_uint_32>(pixels.Height());
   image.format = PNG_FORMAT_BGRA;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.Row(0), static_cast<png_int_32>(pixels.Stride()), nullptr)) {
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.Row(0),
+                                 static_cast<png_int_32>(pixels.Stride()), nullptr)) {
     throw std::runtime_error(image.message);
   }
   Bytes bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.Row(0), static_cast<png_int_32>(pixels.Stride()), nullptr)) {
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.Row(0),
+                                 static_cast<png_int_32>(pixels.Stride()), nullptr)) {
     throw std::runtime_error(image.message);
   }
   bytes.resize(size);
@@ -87,7 +90,8 @@ PixelBuffer DrawFanFrame(int frame) {
       double shade = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const double px = x + (sx + 0.5) / kSamples - centre, py = y + (sy + 0.5) / kSamples - centre;
+          const double px = x + (sx + 0.5) / kSamples - centre,
+                       py = y + (sy + 0.5) / kSamples - centre;
           const double r = std::hypot(px, py);
           const double angle = std::atan2(py, px) - turn;
           const double blade = std::cos(3.0 * angle);
@@ -99,7 +103,8 @@ PixelBuffer DrawFanFrame(int frame) {
       }
       if (covered == 0) continue;
       const auto level = static_cast<std::uint8_t>(90 + 150 * shade / covered);
-      pixels.At(x, y) = {level, static_cast<std::uint8_t>(level * 3 / 4), static_cast<std::uint8_t>(level / 2),
+      pixels.At(x, y) = {level, static_cast<std::uint8_t>(level * 3 / 4),
+                         static_cast<std::uint8_t>(level / 2),
                          static_cast<std::uint8_t>(covered * 255 / (kSamples * kSamples))};
     }
   }
@@ -129,7 +134,8 @@ PixelBuffer BackgroundPart() {
   for (int y = 0; y < 119; ++y) {
     for (int x = 0; x < 159; ++x) {
       const double texture = 20.0 * std::sin(x * 0.7) * std::cos(y * 0.45);
-      pixels.At(x, y) = {static_cast<std::uint8_t>(60 + x / 2 + texture), static_cast<std::uint8_t>(90 + y / 3),
+      pixels.At(x, y) = {static_cast<std::uint8_t>(60 + x / 2 + texture),
+                         static_cast<std::uint8_t>(90 + y / 3),
                          static_cast<std::uint8_t>(140 - texture), 255};
     }
   }
@@ -245,7 +251,8 @@ void DrawScaledOurs(benchmark::State& state, int size) {
     // As the renderer draws a frame: a drawing object per draw, high-quality bicubic.
     const gp::Graphics graphics = gp::CreateFromHDC(surface.DC());
     gp::SetInterpolationMode(graphics, gp::InterpolationMode::HighQualityBicubic);
-    gp::DrawImageRectRectI(graphics, frame, 0, 0, size, size, 0, 0, kFrameSize, kFrameSize, gp::Unit::Pixel);
+    gp::DrawImageRectRectI(graphics, frame, 0, 0, size, size, 0, 0, kFrameSize, kFrameSize,
+                           gp::Unit::Pixel);
   }
 }
 
@@ -263,13 +270,16 @@ void ThumbnailOurs(benchmark::State& state, int width, int height) {
   platform::WritePixels(part.DC(), 0, 0, BackgroundPart());
   const gp::Image image = gp::CreateBitmapFromSurface(part);
   for (auto _ : state) {
-    gp::Image thumbnail = gp::GetImageThumbnail(image, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    gp::Image thumbnail = gp::GetImageThumbnail(image, static_cast<std::uint32_t>(width),
+                                                static_cast<std::uint32_t>(height));
     benchmark::DoNotOptimize(thumbnail.Native());
   }
 }
 
 void BM_Thumbnail159x119To640x480_Ours(benchmark::State& state) { ThumbnailOurs(state, 640, 480); }
-void BM_Thumbnail159x119To1920x1080_Ours(benchmark::State& state) { ThumbnailOurs(state, 1920, 1080); }
+void BM_Thumbnail159x119To1920x1080_Ours(benchmark::State& state) {
+  ThumbnailOurs(state, 1920, 1080);
+}
 BENCHMARK(BM_Thumbnail159x119To640x480_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail159x119To1920x1080_Ours)->Unit(benchmark::kMillisecond);
 
@@ -319,7 +329,8 @@ std::vector<std::uint32_t> PremultipliedArgb(const PixelBuffer& pixels) {
     for (int x = 0; x < pixels.Width(); ++x) {
       const Pixel32 p = pixels.At(x, y);
       auto mul = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p.a + 127) / 255); };
-      out.push_back(static_cast<std::uint32_t>(p.a) << 24 | mul(p.r) << 16 | mul(p.g) << 8 | mul(p.b));
+      out.push_back(static_cast<std::uint32_t>(p.a) << 24 | mul(p.r) << 16 | mul(p.g) << 8 |
+                    mul(p.b));
     }
   }
   return out;
@@ -328,13 +339,15 @@ std::vector<std::uint32_t> PremultipliedArgb(const PixelBuffer& pixels) {
 // A source image set up the way cairo's best filter does it: a scaling transform, edge pixels
 // repeated, and a separable convolution of the cubic reconstruction with a box sample.
 struct PixmanSource {
-  PixmanSource(const PixelBuffer& straight, int destWidth, int destHeight) : bits(PremultipliedArgb(straight)) {
-    image = pixman_image_create_bits(PIXMAN_a8r8g8b8, straight.Width(), straight.Height(), bits.data(),
-                                     straight.Width() * 4);
+  PixmanSource(const PixelBuffer& straight, int destWidth, int destHeight)
+      : bits(PremultipliedArgb(straight)) {
+    image = pixman_image_create_bits(PIXMAN_a8r8g8b8, straight.Width(), straight.Height(),
+                                     bits.data(), straight.Width() * 4);
     const double scaleX = static_cast<double>(straight.Width()) / destWidth;
     const double scaleY = static_cast<double>(straight.Height()) / destHeight;
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY));
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX),
+                                pixman_double_to_fixed(scaleY));
     pixman_image_set_transform(image, &transform);
     pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     int count = 0;
@@ -355,7 +368,8 @@ struct PixmanSource {
 void PixmanComposite(benchmark::State& state, const PixelBuffer& source, int width, int height,
                      pixman_op_t op, pixman_format_code_t format) {
   PixmanSource src(source, width, height);
-  std::vector<std::uint32_t> dest(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
+  std::vector<std::uint32_t> dest(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
   pixman_image_t* target = pixman_image_create_bits(format, width, height, dest.data(), width * 4);
   for (auto _ : state) {
     pixman_image_composite32(op, src.image, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
@@ -394,12 +408,15 @@ using vf::bench::Comparison;
 using vf::bench::PrintComparisons;
 
 constexpr Comparison kComparisons[] = {
-    {"decode 31 frames of 119 x 119", "BM_Decode31Frames_Ours", "BM_Decode31Frames_PlainLibpng", "<= 1.20"},
+    {"decode 31 frames of 119 x 119", "BM_Decode31Frames_Ours", "BM_Decode31Frames_PlainLibpng",
+     "<= 1.20"},
     {"31 bitmaps from streams", "BM_Decode31Frames_Bitmaps", "BM_Decode31Frames_PlainLibpng", "-"},
     {"draw 119 -> 320 source-over", "BM_Draw119To320_Ours", "BM_Draw119To320_Pixman", "<= 0.33"},
     {"draw 119 -> 960 source-over", "BM_Draw119To960_Ours", "BM_Draw119To960_Pixman", "<= 0.33"},
-    {"thumbnail 159 x 119 -> 640 x 480", "BM_Thumbnail159x119To640x480_Ours", "BM_Thumbnail159x119To640x480_Pixman", "-"},
-    {"thumbnail 159 x 119 -> 1920 x 1080", "BM_Thumbnail159x119To1920x1080_Ours", "BM_Thumbnail159x119To1920x1080_Pixman", "-"},
+    {"thumbnail 159 x 119 -> 640 x 480", "BM_Thumbnail159x119To640x480_Ours",
+     "BM_Thumbnail159x119To640x480_Pixman", "-"},
+    {"thumbnail 159 x 119 -> 1920 x 1080", "BM_Thumbnail159x119To1920x1080_Ours",
+     "BM_Thumbnail159x119To1920x1080_Pixman", "-"},
     {"BitBlt 640 x 480", "BM_BitBlt640x480_Ours", "BM_BitBlt640x480_Memcpy", "<= 1.50"},
     {"BitBlt 1920 x 1080", "BM_BitBlt1920x1080_Ours", "BM_BitBlt1920x1080_Memcpy", "<= 1.50"},
 };
@@ -410,8 +427,9 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
   const auto draw = seconds.find("BM_Draw119To320_Ours");
   if (draw != seconds.end()) {
     // Measured for wine's GDI+ on this kind of machine: 6.7 ms per 119 -> 320 draw.
-    std::printf("\n119 -> 320 draw vs wine GDI+ (6.7 ms): %.1fx faster (target >= 6x, i.e. <= 1.1 ms)\n",
-                6.7e-3 / draw->second);
+    std::printf(
+        "\n119 -> 320 draw vs wine GDI+ (6.7 ms): %.1fx faster (target >= 6x, i.e. <= 1.1 ms)\n",
+        6.7e-3 / draw->second);
   }
 #endif
 }

@@ -25,14 +25,19 @@ struct Area {
 };
 constexpr Area kAreas[] = {{640, 480}, {1920, 1080}, {3840, 2160}, {100000, 1}, {1, 100000}};
 
-std::string Label(const Area& area) { return std::to_string(area.width) + "x" + std::to_string(area.height); }
+std::string Label(const Area& area) {
+  return std::to_string(area.width) + "x" + std::to_string(area.height);
+}
 
 // The area with its longer side one pixel shorter: every other resize goes there and back.
 Area Nudged(const Area& area) {
-  return area.width >= area.height ? Area{area.width - 1, area.height} : Area{area.width, area.height - 1};
+  return area.width >= area.height ? Area{area.width - 1, area.height}
+                                   : Area{area.width, area.height - 1};
 }
 
-std::int64_t SurfaceBytes(const platform::Surface& s) { return std::int64_t{s.Width()} * s.Height() * 4; }
+std::int64_t SurfaceBytes(const platform::Surface& s) {
+  return std::int64_t{s.Width()} * s.Height() * 4;
+}
 
 std::int64_t SquareBytes(const TFans& fans) {
   const auto& position = fans.BitmapFrames().Frame1;
@@ -157,7 +162,8 @@ void BM_RenderCallMemcpy(benchmark::State& state) {
   for (auto _ : state) {
     frame = (frame + 1) % frames;
     std::memcpy(cacheBytes.data(), squares.data() + square * frame, square);
-    std::memcpy(cacheBytes.data() + cache / 2, squares.data() + square * (frames + (frame + 7) % frames), square);
+    std::memcpy(cacheBytes.data() + cache / 2,
+                squares.data() + square * (frames + (frame + 7) % frames), square);
     std::memcpy(host.data(), cacheBytes.data(), cache);
     benchmark::ClobberMemory();
   }
@@ -172,8 +178,8 @@ void BM_RebuildComposition(benchmark::State& state) {
   vf::ImagingUser imaging;
   const Area area = kAreas[state.range(0)];
   vf::TFanBackground background(0, 0, 0, true);
-  const auto orig = vf::LimitCompositionSize(vf::CalcCompositionSize(119, 119, area.width, area.height),
-                                             area.width, area.height);
+  const auto orig = vf::LimitCompositionSize(
+      vf::CalcCompositionSize(119, 119, area.width, area.height), area.width, area.height);
   for (auto _ : state) background.SetSize(orig.OrigWidth, orig.OrigHeight, area.width, area.height);
   state.SetLabel(Label(area));
 }
@@ -246,9 +252,11 @@ void BM_SceneBytes(benchmark::State& state) {
     fans.SetSize(area.width, area.height);
     fans.UpdateFan(0, 7);
     const std::int64_t layers = fans.Layers() ? fans.Layers()->Bytes() : 0;
-    const std::int64_t base = SurfaceBytes(fans.Cache()) + SurfaceBytes(fans.Background().Bitmap()) + layers;
+    const std::int64_t base =
+        SurfaceBytes(fans.Cache()) + SurfaceBytes(fans.Background().Bitmap()) + layers;
     const std::int64_t held = base + fans.FrameCacheBytes();
-    const std::int64_t full = base + std::int64_t{fans.FramesCount()} * (TwoFans(fans) ? 2 : 1) * SquareBytes(fans);
+    const std::int64_t full =
+        base + std::int64_t{fans.FramesCount()} * (TwoFans(fans) ? 2 : 1) * SquareBytes(fans);
     state.counters["held_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
     state.counters["full_prerender_MiB"] = static_cast<double>(full) / (1024.0 * 1024.0);
   }
@@ -261,16 +269,22 @@ BENCHMARK(BM_SceneBytes)
     ->Unit(benchmark::kMillisecond);
 
 constexpr vf::bench::Comparison kComparisons[] = {
-    {"resize + render 640 x 480 vs full", "BM_Resize/area:0/drawing:0", "BM_Resize/area:0/drawing:1", "<= 0.10"},
-    {"resize + render 1920 x 1080 vs full", "BM_Resize/area:1/drawing:0", "BM_Resize/area:1/drawing:1", "<= 0.10"},
-    {"resize + render 3840 x 2160 vs full", "BM_Resize/area:2/drawing:0", "BM_Resize/area:2/drawing:1", "<= 0.10"},
-    {"resize + render 1920 x 1080 vs base images", "BM_Resize/area:1/drawing:0", "BM_Resize/area:1/drawing:2",
-     "<= 2.00"},
-    {"resize + render 3840 x 2160 vs base images", "BM_Resize/area:2/drawing:0", "BM_Resize/area:2/drawing:2",
-     "<= 2.00"},
-    {"  of which composition 640 x 480", "BM_RebuildComposition/0", "BM_Resize/area:0/drawing:0", "-"},
-    {"  of which composition 1920 x 1080", "BM_RebuildComposition/1", "BM_Resize/area:1/drawing:0", "-"},
-    {"  of which composition 3840 x 2160", "BM_RebuildComposition/2", "BM_Resize/area:2/drawing:0", "-"},
+    {"resize + render 640 x 480 vs full", "BM_Resize/area:0/drawing:0",
+     "BM_Resize/area:0/drawing:1", "<= 0.10"},
+    {"resize + render 1920 x 1080 vs full", "BM_Resize/area:1/drawing:0",
+     "BM_Resize/area:1/drawing:1", "<= 0.10"},
+    {"resize + render 3840 x 2160 vs full", "BM_Resize/area:2/drawing:0",
+     "BM_Resize/area:2/drawing:1", "<= 0.10"},
+    {"resize + render 1920 x 1080 vs base images", "BM_Resize/area:1/drawing:0",
+     "BM_Resize/area:1/drawing:2", "<= 2.00"},
+    {"resize + render 3840 x 2160 vs base images", "BM_Resize/area:2/drawing:0",
+     "BM_Resize/area:2/drawing:2", "<= 2.00"},
+    {"  of which composition 640 x 480", "BM_RebuildComposition/0", "BM_Resize/area:0/drawing:0",
+     "-"},
+    {"  of which composition 1920 x 1080", "BM_RebuildComposition/1", "BM_Resize/area:1/drawing:0",
+     "-"},
+    {"  of which composition 3840 x 2160", "BM_RebuildComposition/2", "BM_Resize/area:2/drawing:0",
+     "-"},
     {"resize + render 100000 x 1", "BM_Resize/area:3/drawing:0", "-", "-"},
     {"resize + render 1 x 100000", "BM_Resize/area:4/drawing:0", "-", "-"},
     {"live background change 640 x 480 vs full", "BM_LiveBackgroundChange/area:0/drawing:0",
@@ -281,9 +295,11 @@ constexpr vf::bench::Comparison kComparisons[] = {
      "BM_LiveSkinChange/area:1/drawing:1", "<= 0.10"},
     {"render call 640 x 480 vs memcpy", "BM_RenderCall/0", "BM_RenderCallMemcpy/0", "<= 1.50"},
     {"render call 1920 x 1080 vs memcpy", "BM_RenderCall/1", "BM_RenderCallMemcpy/1", "<= 1.50"},
-    {"full pre-render 640 x 480: fan drawing", "BM_RebuildFanDrawing/0", "BM_Resize/area:0/drawing:1", "-"},
+    {"full pre-render 640 x 480: fan drawing", "BM_RebuildFanDrawing/0",
+     "BM_Resize/area:0/drawing:1", "-"},
     {"full pre-render 640 x 480: cuts", "BM_RebuildCuts/0", "BM_Resize/area:0/drawing:1", "-"},
-    {"full pre-render 1920 x 1080: fan drawing", "BM_RebuildFanDrawing/1", "BM_Resize/area:1/drawing:1", "-"},
+    {"full pre-render 1920 x 1080: fan drawing", "BM_RebuildFanDrawing/1",
+     "BM_Resize/area:1/drawing:1", "-"},
     {"full pre-render 1920 x 1080: cuts", "BM_RebuildCuts/1", "BM_Resize/area:1/drawing:1", "-"},
 };
 

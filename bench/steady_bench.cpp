@@ -106,7 +106,9 @@ void BM_FirstTurn(benchmark::State& state) {
     for (int frame = 0; frame < kFramesPerSecond; ++frame) {
       const auto start = std::chrono::steady_clock::now();
       driven.Frame();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
     }
     longestSum += longest;
     ++turns;
@@ -114,11 +116,7 @@ void BM_FirstTurn(benchmark::State& state) {
   state.counters["longest_render_ms"] = turns > 0 ? longestSum / static_cast<double>(turns) : 0.0;
   state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
 }
-BENCHMARK(BM_FirstTurn)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FirstTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Each shown frame copied once into the host's area: the least a second of frames can cost.
 void BM_VisualisedSecondCopyFloor(benchmark::State& state) {
@@ -145,10 +143,10 @@ constexpr vf::bench::Comparison kComparisons[] = {
      "BM_VisualisedSecondCopyFloor/0/process_time", "<= 1.50"},
     {"warm visualised second 1920 x 1080 vs copies", "BM_VisualisedSecond/1/process_time",
      "BM_VisualisedSecondCopyFloor/1/process_time", "<= 1.50"},
-    {"first turn 640 x 480 vs copies", "BM_FirstTurn/0/process_time", "BM_VisualisedSecondCopyFloor/0/process_time",
-     "-"},
-    {"first turn 1920 x 1080 vs copies", "BM_FirstTurn/1/process_time", "BM_VisualisedSecondCopyFloor/1/process_time",
-     "-"},
+    {"first turn 640 x 480 vs copies", "BM_FirstTurn/0/process_time",
+     "BM_VisualisedSecondCopyFloor/0/process_time", "-"},
+    {"first turn 1920 x 1080 vs copies", "BM_FirstTurn/1/process_time",
+     "BM_VisualisedSecondCopyFloor/1/process_time", "-"},
 };
 
 }  // namespace

@@ -94,12 +94,13 @@ struct IAIMPStringVtbl {
   HResult(VF_STDCALL* Add2)(IAIMPString* self, const char16_t* items, std::int32_t count);
   HResult(VF_STDCALL* ChangeCase)(IAIMPString* self, std::int32_t mode);
   HResult(VF_STDCALL* Clone)(IAIMPString* self, IAIMPString** s);
-  HResult(VF_STDCALL* Compare)(IAIMPString* self, IAIMPString* s, std::int32_t* result, Bool32 ignoreCase);
+  HResult(VF_STDCALL* Compare)(IAIMPString* self, IAIMPString* s, std::int32_t* result,
+                               Bool32 ignoreCase);
   HResult(VF_STDCALL* Compare2)(IAIMPString* self, const char16_t* items, std::int32_t count,
                                 std::int32_t* result, Bool32 ignoreCase);
   HResult(VF_STDCALL* Delete)(IAIMPString* self, std::int32_t index, std::int32_t count);
-  HResult(VF_STDCALL* Find)(IAIMPString* self, IAIMPString* s, std::int32_t* index, std::int32_t flags,
-                            std::int32_t startFrom);
+  HResult(VF_STDCALL* Find)(IAIMPString* self, IAIMPString* s, std::int32_t* index,
+                            std::int32_t flags, std::int32_t startFrom);
   HResult(VF_STDCALL* Find2)(IAIMPString* self, const char16_t* items, std::int32_t count,
                              std::int32_t* index, std::int32_t flags, std::int32_t startFrom);
   HResult(VF_STDCALL* Insert)(IAIMPString* self, std::int32_t index, IAIMPString* s);
@@ -108,7 +109,8 @@ struct IAIMPStringVtbl {
   HResult(VF_STDCALL* Replace)(IAIMPString* self, IAIMPString* oldPattern, IAIMPString* newPattern,
                                std::int32_t flags);
   HResult(VF_STDCALL* Replace2)(IAIMPString* self, const char16_t* oldItems, std::int32_t oldCount,
-                                const char16_t* newItems, std::int32_t newCount, std::int32_t flags);
+                                const char16_t* newItems, std::int32_t newCount,
+                                std::int32_t flags);
   HResult(VF_STDCALL* SubString)(IAIMPString* self, std::int32_t index, std::int32_t count,
                                  IAIMPString** s);
 };
@@ -120,7 +122,8 @@ struct IAIMPCoreVtbl {
   IUnknownSlots Unknown;
   HResult(VF_STDCALL* CreateObject)(IAIMPCore* self, const Guid* iid, void** object);
   HResult(VF_STDCALL* GetPath)(IAIMPCore* self, std::int32_t pathId, IAIMPString** value);
-  HResult(VF_STDCALL* RegisterExtension)(IAIMPCore* self, const Guid* serviceIid, IUnknown* extension);
+  HResult(VF_STDCALL* RegisterExtension)(IAIMPCore* self, const Guid* serviceIid,
+                                         IUnknown* extension);
   HResult(VF_STDCALL* RegisterService)(IAIMPCore* self, IUnknown* service);
   HResult(VF_STDCALL* UnregisterExtension)(IAIMPCore* self, IUnknown* extension);
 };
@@ -145,8 +148,8 @@ struct IAIMPPlugin {
 struct IAIMPExtensionEmbeddedVisualizationVtbl {
   IUnknownSlots Unknown;
   std::uint32_t(VF_STDCALL* GetFlags)(IAIMPExtensionEmbeddedVisualization* self);
-  HResult(VF_STDCALL* GetMaxDisplaySize)(IAIMPExtensionEmbeddedVisualization* self, std::int32_t* width,
-                                         std::int32_t* height);
+  HResult(VF_STDCALL* GetMaxDisplaySize)(IAIMPExtensionEmbeddedVisualization* self,
+                                         std::int32_t* width, std::int32_t* height);
   HResult(VF_STDCALL* GetName)(IAIMPExtensionEmbeddedVisualization* self, IAIMPString** name);
   HResult(VF_STDCALL* Initialize)(IAIMPExtensionEmbeddedVisualization* self, std::int32_t width,
                                   std::int32_t height);

@@ -28,7 +28,8 @@ TEmbeddedVisualization* Extension(aimp::IAIMPExtensionEmbeddedVisualization* vie
 }
 
 // The plug-in header's slots, each inside the failure guard like the first-generation ones.
-aimp::HResult VF_STDCALL PluginQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid, void** object) {
+aimp::HResult VF_STDCALL PluginQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid,
+                                              void** object) {
   return GuardSlot("IAIMPPlugin.QueryInterface", aimp::kNoInterface,
                    [&] { return Plugin(self)->QueryInterface(iid, object); });
 }
@@ -41,9 +42,12 @@ std::uint32_t VF_STDCALL PluginRelease(aimp::IUnknown* self) {
 const char16_t* VF_STDCALL PluginInfoGet(aimp::IAIMPPlugin* self, std::int32_t index) {
   return Plugin(self)->InfoGet(index);
 }
-std::uint32_t VF_STDCALL PluginInfoGetCategories(aimp::IAIMPPlugin*) { return aimp::kPluginCategoryVisuals; }
+std::uint32_t VF_STDCALL PluginInfoGetCategories(aimp::IAIMPPlugin*) {
+  return aimp::kPluginCategoryVisuals;
+}
 aimp::HResult VF_STDCALL PluginInitialize(aimp::IAIMPPlugin* self, aimp::IAIMPCore* core) {
-  return GuardSlot("IAIMPPlugin.Initialize", aimp::kFail, [&] { return Plugin(self)->Initialize(core); });
+  return GuardSlot("IAIMPPlugin.Initialize", aimp::kFail,
+                   [&] { return Plugin(self)->Initialize(core); });
 }
 aimp::HResult VF_STDCALL PluginFinalize(aimp::IAIMPPlugin* self) {
   return GuardSlot("IAIMPPlugin.Finalize", aimp::kFail, [&] { return Plugin(self)->Finalize(); });
@@ -60,9 +64,11 @@ constexpr aimp::IAIMPPluginVtbl kPluginSlots = {
 };
 
 // The settings dialog view: its unknown slots are the plug-in's, reached through the owner.
-aimp::HResult VF_STDCALL DialogQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid, void** object) {
+aimp::HResult VF_STDCALL DialogQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid,
+                                              void** object) {
   return GuardSlot("IAIMPExternalSettingsDialog.QueryInterface", aimp::kNoInterface, [&] {
-    return Plugin(reinterpret_cast<aimp::IAIMPExternalSettingsDialog*>(self))->QueryInterface(iid, object);
+    return Plugin(reinterpret_cast<aimp::IAIMPExternalSettingsDialog*>(self))
+        ->QueryInterface(iid, object);
   });
 }
 std::uint32_t VF_STDCALL DialogAddRef(aimp::IUnknown* self) {
@@ -85,12 +91,14 @@ constexpr aimp::IAIMPExternalSettingsDialogVtbl kSettingsDialogSlots = {
 };
 
 // The embedded visualisation's slots.
-aimp::HResult VF_STDCALL ExtensionQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid, void** object) {
+aimp::HResult VF_STDCALL ExtensionQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid,
+                                                 void** object) {
   return GuardSlot("IAIMPExtensionEmbeddedVisualization.QueryInterface", aimp::kNoInterface,
                    [&] { return Extension(self)->QueryInterface(iid, object); });
 }
 std::uint32_t VF_STDCALL ExtensionAddRef(aimp::IUnknown* self) {
-  return GuardSlot("IAIMPExtensionEmbeddedVisualization.AddRef", 0u, [&] { return Extension(self)->AddRef(); });
+  return GuardSlot("IAIMPExtensionEmbeddedVisualization.AddRef", 0u,
+                   [&] { return Extension(self)->AddRef(); });
 }
 std::uint32_t VF_STDCALL ExtensionRelease(aimp::IUnknown* self) {
   return GuardSlot("IAIMPExtensionEmbeddedVisualization.Release", 0u,
@@ -98,33 +106,36 @@ std::uint32_t VF_STDCALL ExtensionRelease(aimp::IUnknown* self) {
 }
 // Only the peaks are needed, and the scene has no size limit of its own.
 std::uint32_t VF_STDCALL ExtensionGetFlags(aimp::IAIMPExtensionEmbeddedVisualization*) { return 0; }
-aimp::HResult VF_STDCALL ExtensionGetMaxDisplaySize(aimp::IAIMPExtensionEmbeddedVisualization*, std::int32_t*,
-                                                    std::int32_t*) {
+aimp::HResult VF_STDCALL ExtensionGetMaxDisplaySize(aimp::IAIMPExtensionEmbeddedVisualization*,
+                                                    std::int32_t*, std::int32_t*) {
   return aimp::kFail;
 }
-aimp::HResult VF_STDCALL ExtensionGetName(aimp::IAIMPExtensionEmbeddedVisualization* self, aimp::IAIMPString** name) {
+aimp::HResult VF_STDCALL ExtensionGetName(aimp::IAIMPExtensionEmbeddedVisualization* self,
+                                          aimp::IAIMPString** name) {
   return GuardSlot("IAIMPExtensionEmbeddedVisualization.GetName", aimp::kFail,
                    [&] { return Extension(self)->GetName(name); });
 }
-aimp::HResult VF_STDCALL ExtensionInitialize(aimp::IAIMPExtensionEmbeddedVisualization* self, std::int32_t width,
-                                             std::int32_t height) {
+aimp::HResult VF_STDCALL ExtensionInitialize(aimp::IAIMPExtensionEmbeddedVisualization* self,
+                                             std::int32_t width, std::int32_t height) {
   return GuardSlot("IAIMPExtensionEmbeddedVisualization.Initialize", aimp::kFail,
                    [&] { return Extension(self)->Initialize(width, height); });
 }
 void VF_STDCALL ExtensionFinalize(aimp::IAIMPExtensionEmbeddedVisualization* self) {
   GuardSlot("IAIMPExtensionEmbeddedVisualization.Finalize", [&] { Extension(self)->Finalize(); });
 }
-void VF_STDCALL ExtensionClick(aimp::IAIMPExtensionEmbeddedVisualization* self, std::int32_t x, std::int32_t y,
-                               std::int32_t button) {
-  GuardSlot("IAIMPExtensionEmbeddedVisualization.Click", [&] { Extension(self)->Click(x, y, button); });
+void VF_STDCALL ExtensionClick(aimp::IAIMPExtensionEmbeddedVisualization* self, std::int32_t x,
+                               std::int32_t y, std::int32_t button) {
+  GuardSlot("IAIMPExtensionEmbeddedVisualization.Click",
+            [&] { Extension(self)->Click(x, y, button); });
 }
-void VF_STDCALL ExtensionDraw(aimp::IAIMPExtensionEmbeddedVisualization* self, aimp::DeviceContext dc,
-                              aimp::TAIMPCurrentVisualData* data) {
+void VF_STDCALL ExtensionDraw(aimp::IAIMPExtensionEmbeddedVisualization* self,
+                              aimp::DeviceContext dc, aimp::TAIMPCurrentVisualData* data) {
   GuardSlot("IAIMPExtensionEmbeddedVisualization.Draw", [&] { Extension(self)->Draw(dc, data); });
 }
 void VF_STDCALL ExtensionResize(aimp::IAIMPExtensionEmbeddedVisualization* self, std::int32_t width,
                                 std::int32_t height) {
-  GuardSlot("IAIMPExtensionEmbeddedVisualization.Resize", [&] { Extension(self)->Resize(width, height); });
+  GuardSlot("IAIMPExtensionEmbeddedVisualization.Resize",
+            [&] { Extension(self)->Resize(width, height); });
 }
 
 constexpr aimp::IAIMPExtensionEmbeddedVisualizationVtbl kExtensionSlots = {
@@ -175,7 +186,8 @@ std::u16string ProfileSettingsFilePath(std::u16string_view profileFolder) {
   constexpr std::u16string_view kSeparators = u"/";
 #endif
   std::u16string path(profileFolder);
-  if (!path.empty() && kSeparators.find(path.back()) == std::u16string_view::npos) path += kSeparators.front();
+  if (!path.empty() && kSeparators.find(path.back()) == std::u16string_view::npos)
+    path += kSeparators.front();
   return path + u"Vindelux Fan.ini";
 }
 
@@ -189,8 +201,9 @@ TCurrentPlugin::~TCurrentPlugin() { Finalize(); }
 
 aimp::HResult TCurrentPlugin::QueryInterface(const aimp::Guid* iid, void** object) {
   aimp::IAIMPExternalSettingsDialog* dialog = &FSettingsDialog;
-  return AnswerQuery(iid, object, {{aimp::kIidUnknown, static_cast<aimp::IAIMPPlugin*>(this)},
-                                   {aimp::kIidAIMPExternalSettingsDialog, dialog}});
+  return AnswerQuery(iid, object,
+                     {{aimp::kIidUnknown, static_cast<aimp::IAIMPPlugin*>(this)},
+                      {aimp::kIidAIMPExternalSettingsDialog, dialog}});
 }
 
 const char16_t* TCurrentPlugin::InfoGet(std::int32_t index) const {
@@ -211,7 +224,8 @@ aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   FVisual = MakeComObject<TAIMP2Visual>();
   FVisual->SetSettingsPlaces(PlacesFromProfile(core));
   FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore);
-  return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations, aimp::AsUnknown(FExtension.Get()));
+  return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations,
+                                       aimp::AsUnknown(FExtension.Get()));
 }
 
 aimp::HResult TCurrentPlugin::Finalize() {
@@ -234,12 +248,17 @@ void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
   FVisual->ShowSettings(parent);
 }
 
-TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core)
-    : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots}, FCore(std::move(core)), FVisual(std::move(visual)) {}
+TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual,
+                                               TComRef<aimp::IAIMPCore> core)
+    : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots},
+      FCore(std::move(core)),
+      FVisual(std::move(visual)) {}
 
 aimp::HResult TEmbeddedVisualization::QueryInterface(const aimp::Guid* iid, void** object) {
   aimp::IAIMPExtensionEmbeddedVisualization* view = this;
-  return AnswerQuery(iid, object, {{aimp::kIidUnknown, view}, {aimp::kIidAIMPExtensionEmbeddedVisualization, view}});
+  return AnswerQuery(
+      iid, object,
+      {{aimp::kIidUnknown, view}, {aimp::kIidAIMPExtensionEmbeddedVisualization, view}});
 }
 
 aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
@@ -251,7 +270,8 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
   if (made != aimp::kOk) return made;
   if (!text) return aimp::kFail;
   const std::u16string_view plugin = kPluginName;
-  const aimp::HResult set = text->Vtbl->SetData(text.Get(), plugin.data(), static_cast<std::int32_t>(plugin.size()));
+  const aimp::HResult set =
+      text->Vtbl->SetData(text.Get(), plugin.data(), static_cast<std::int32_t>(plugin.size()));
   if (set != aimp::kOk) return set;
   *name = text.Detach();
   return aimp::kOk;
@@ -269,7 +289,8 @@ void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t 
   if (button == aimp::kVisualClickButtonLeft) FVisual->DisplayClick(x, y);
 }
 
-void TEmbeddedVisualization::Draw(aimp::DeviceContext dc, const aimp::TAIMPCurrentVisualData* data) {
+void TEmbeddedVisualization::Draw(aimp::DeviceContext dc,
+                                  const aimp::TAIMPCurrentVisualData* data) {
   if (data == nullptr) {
     FVisual->DisplayRender(dc, nullptr);
     return;

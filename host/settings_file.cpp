@@ -20,9 +20,11 @@ constexpr std::uint32_t kValueBufferSize = 2048;
 
 }  // namespace
 
-std::u16string SettingsFilePath(std::u16string_view hostExecutable, std::u16string_view separators) {
+std::u16string SettingsFilePath(std::u16string_view hostExecutable,
+                                std::u16string_view separators) {
   const std::size_t last = hostExecutable.find_last_of(separators);
-  std::u16string path(last == std::u16string_view::npos ? std::u16string_view() : hostExecutable.substr(0, last + 1));
+  std::u16string path(last == std::u16string_view::npos ? std::u16string_view()
+                                                        : hostExecutable.substr(0, last + 1));
   return path.append(kSettingsFileName);
 }
 
@@ -50,7 +52,9 @@ std::optional<std::string> WriteParametrs(const std::u16string& path, const TPar
   return std::nullopt;
 }
 
-std::string UnableToWrite(const std::u16string& path) { return "Unable to write to " + platform::Utf16ToUtf8(path); }
+std::string UnableToWrite(const std::u16string& path) {
+  return "Unable to write to " + platform::Utf16ToUtf8(path);
+}
 
 }  // namespace
 
@@ -60,7 +64,8 @@ std::u16string SettingsFilePath() {
 }
 
 std::u16string UserSettingsFilePath() {
-  std::u16string path = platform::UserSettingsFolder(kUserFolderDisplayName, kUserFolderPackageName);
+  std::u16string path =
+      platform::UserSettingsFolder(kUserFolderDisplayName, kUserFolderPackageName);
   if (path.empty()) return path;
   path += platform::PathFolderSeparators().front();
   return path.append(kUserFileName);
@@ -88,7 +93,8 @@ TSettingsFile::TSettingsFile(std::u16string path) : FPath(std::move(path)) {
 TSettingsFile::~TSettingsFile() { platform::FlushPrivateProfile(FPath); }
 
 std::int32_t TSettingsFile::ReadInteger(std::u16string_view AKey, std::int32_t ADefault) const {
-  const std::u16string text = platform::GetPrivateProfileStringW(kSettingsSection, AKey, u"", kValueBufferSize, FPath);
+  const std::u16string text =
+      platform::GetPrivateProfileStringW(kSettingsSection, AKey, u"", kValueBufferSize, FPath);
   return ParseSettingsNumber(text).value_or(ADefault);
 }
 
@@ -99,8 +105,8 @@ void TSettingsFile::WriteInteger(std::u16string_view AKey, std::int32_t AValue) 
 }
 
 bool TSettingsFile::TryWriteInteger(std::u16string_view AKey, std::int32_t AValue) {
-  return platform::WritePrivateProfileStringW(kSettingsSection, AKey, platform::Utf8ToUtf16(std::to_string(AValue)),
-                                             FPath);
+  return platform::WritePrivateProfileStringW(kSettingsSection, AKey,
+                                              platform::Utf8ToUtf16(std::to_string(AValue)), FPath);
 }
 
 TParametrs ReadSettings(const std::u16string& path) {
@@ -116,7 +122,8 @@ TParametrs ReadSettings(const TSettingsPlaces& places) {
   if (places.User.empty()) return ReadSettings(places.BesideHost);
   const auto besideHost = platform::FileLastWriteTime(places.BesideHost);
   const auto user = platform::FileLastWriteTime(places.User);
-  return ReadSettings(user && (!besideHost || *user > *besideHost) ? places.User : places.BesideHost);
+  return ReadSettings(user && (!besideHost || *user > *besideHost) ? places.User
+                                                                   : places.BesideHost);
 }
 
 void SaveSettings(const std::u16string& path, const TParametrs& parametrs) {
@@ -135,15 +142,19 @@ void SaveSettings(const TSettingsPlaces& places, const TParametrs& parametrs) {
 
   std::optional<std::string> userRefused;
   const std::size_t folderEnd = places.User.find_last_of(platform::PathFolderSeparators());
-  if (folderEnd != std::u16string::npos && !platform::CreateFolder(places.User.substr(0, folderEnd)))
+  if (folderEnd != std::u16string::npos &&
+      !platform::CreateFolder(places.User.substr(0, folderEnd)))
     userRefused = LastSystemErrorText();
   if (!userRefused) userRefused = WriteParametrs(places.User, parametrs);
   const std::string user = platform::Utf16ToUtf8(places.User);
-  if (userRefused) throw EReportedFailure(message, besideHostReport + ", nor to " + user + " (" + *userRefused + ")");
+  if (userRefused)
+    throw EReportedFailure(message,
+                           besideHostReport + ", nor to " + user + " (" + *userRefused + ")");
   // Not a failure of the save, but whoever looks for the file beside the host must learn where the
   // settings are; the channel says it once per module load.
-  ReportContainedFailure("SaveSettings", platform::Utf16ToUtf8(places.BesideHost) + " cannot be written (" +
-                                             *besideHostRefused + "): the settings are kept in " + user);
+  ReportContainedFailure("SaveSettings", platform::Utf16ToUtf8(places.BesideHost) +
+                                             " cannot be written (" + *besideHostRefused +
+                                             "): the settings are kept in " + user);
 }
 
 }  // namespace vf

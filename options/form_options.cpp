@@ -17,7 +17,9 @@ namespace {
 const FontSpec kTahoma{u"Tahoma", 11, false, false};
 const FontSpec kArialBlack{u"Arial Black", 15, true, true};
 
-Rect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+Rect At(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
 
 }  // namespace
 
@@ -34,8 +36,8 @@ TFormOptions::TFormOptions(TServices services)
       sRadioButton3(FControls, At(193, 27, 20, 20)),
       sBitBtn1(FControls, At(144, 54, 68, 20), u"Ok", kTahoma),
       // The name sits centred near the bottom edge whatever face stands in for Arial Black.
-      sLabel4(FControls, At(51, 102, 118, 22), u"Vindelux Fan ", kArialBlack, skin::TsLabel::TStyle::Title,
-              platform::TextAlign::Center),
+      sLabel4(FControls, At(51, 102, 118, 22), u"Vindelux Fan ", kArialBlack,
+              skin::TsLabel::TStyle::Title, platform::TextAlign::Center),
       FServices(std::move(services)) {
   sTrackBar1.TabOrder = 0;
   sRadioButton1.TabOrder = 1;
@@ -59,7 +61,8 @@ TFormOptions::TFormOptions(TServices services)
     style.NoTaskbarEntry = true;
     style.Opacity = kOpacity;
     style.FuchsiaTransparent = true;
-    FWindow = FServices.CreateWindow(style, [this](const WindowEvent& event) { HandleEvent(event); });
+    FWindow =
+        FServices.CreateWindow(style, [this](const WindowEvent& event) { HandleEvent(event); });
   }
   Repaint();
 }
@@ -171,25 +174,19 @@ void TFormOptions::HandleEvent(const WindowEvent& event) {
   const std::shared_ptr<bool> alive = FAlive;
   ++FEventDepth;
   switch (event.Type) {
-    case WindowEvent::Kind::CloseRequest:
-      Close();
-      break;
+    case WindowEvent::Kind::CloseRequest: Close(); break;
     case WindowEvent::Kind::MouseDown:
       if (!FControls.Dispatch(event))
         FormMouseDown(this, event.Button, event.Shift, event.Position.X, event.Position.Y);
       break;
-    case WindowEvent::Kind::Paint:
-      Invalidate();
-      break;
+    case WindowEvent::Kind::Paint: Invalidate(); break;
     case WindowEvent::Kind::ScaleChange:
       SetScale(platform::DisplayScale(event.Dpi));
       // The system proposes a size from the window's size before; the window's own is the one
       // laid out, also when the scale it came to is the one it has.
       if (FWindow) FWindow->SetClientSize(Width(), Height());
       break;
-    default:
-      FControls.Dispatch(event);
-      break;
+    default: FControls.Dispatch(event); break;
   }
   if (!*alive) return;
   --FEventDepth;
@@ -218,8 +215,10 @@ platform::PixelBuffer TFormOptions::PaintPicture() const {
 void TFormOptions::Repaint() {
   FDirty = false;
   platform::PixelBuffer picture = PaintPicture();
-  const bool changed = FPresented.Width() != picture.Width() || FPresented.Height() != picture.Height() ||
-                       !std::equal(picture.Row(0), picture.Row(0) + picture.Width() * picture.Height(), FPresented.Row(0));
+  const bool changed =
+      FPresented.Width() != picture.Width() || FPresented.Height() != picture.Height() ||
+      !std::equal(picture.Row(0), picture.Row(0) + picture.Width() * picture.Height(),
+                  FPresented.Row(0));
   if (!changed) return;
   FPresented = std::move(picture);
   if (FWindow) FWindow->Present(FPresented);

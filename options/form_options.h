@@ -29,7 +29,8 @@ class TFormOptions : public TObject {
   // What the window needs of the platform, replaceable so tests can watch a fake window.
   struct TServices {
     std::function<std::unique_ptr<platform::PopupWindow>(const platform::PopupWindowStyle&,
-                                                         platform::WindowEventHandler)> CreateWindow;
+                                                         platform::WindowEventHandler)>
+        CreateWindow;
     std::function<platform::Rect(const platform::Rect&)> WorkAreaOf;
     // The display scale of the monitor at a point; 100 % where missing.
     std::function<platform::DisplayScale(platform::Point)> ScaleAt;
@@ -94,7 +95,8 @@ class TFormOptions : public TObject {
   void sTrackBar2Change(TObject* Sender);
   void sBitBtn1Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
-  void FormMouseDown(TObject* Sender, platform::MouseButton Button, platform::ShiftState Shift, int X, int Y);
+  void FormMouseDown(TObject* Sender, platform::MouseButton Button, platform::ShiftState Shift,
+                     int X, int Y);
 
   // One event of the window, as the platform delivers it.
   void HandleEvent(const platform::WindowEvent& event);

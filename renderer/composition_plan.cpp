@@ -18,17 +18,21 @@ void Run(std::int32_t inner, std::int32_t tile, Draw&& draw) {
 }  // namespace
 
 TRect PaddingOf(const TPartLayouts& parts) {
-  return TRect{Part(parts, TPartSlot::LeftTopBottom).Width, Part(parts, TPartSlot::TopLeftRight).Height,
-               Part(parts, TPartSlot::RightTopBottom).Width, Part(parts, TPartSlot::BottomLeftRight).Height};
+  return TRect{
+      Part(parts, TPartSlot::LeftTopBottom).Width, Part(parts, TPartSlot::TopLeftRight).Height,
+      Part(parts, TPartSlot::RightTopBottom).Width, Part(parts, TPartSlot::BottomLeftRight).Height};
 }
 
-std::vector<TPartDraw> PlanComposition(const TPartLayouts& parts, std::int32_t W0, std::int32_t H0) {
+std::vector<TPartDraw> PlanComposition(const TPartLayouts& parts, std::int32_t W0,
+                                       std::int32_t H0) {
   const TRect pad = PaddingOf(parts);
   const std::int32_t innerW = W0 - pad.Left - pad.Right;
   const std::int32_t innerH = H0 - pad.Top - pad.Bottom;
   std::vector<TPartDraw> draws;
   auto add = [&](TPartSlot slot, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                 bool siding) { draws.push_back({slot, MakeGPRect(x, y, w, h), siding}); };
+                 bool siding) {
+    draws.push_back({slot, MakeGPRect(x, y, w, h), siding});
+  };
   auto present = [&](TPartSlot slot) -> const TPartLayout* {
     const TPartLayout& p = Part(parts, slot);
     return p.Width != 0 && p.Height != 0 ? &p : nullptr;
@@ -40,20 +44,25 @@ std::vector<TPartDraw> PlanComposition(const TPartLayouts& parts, std::int32_t W
       case TTypePos::tpPart:
         // The tiles are the only draws at natural size, without a pre-scaled copy.
         Run(innerW, w, [&](std::int32_t k) {
-          Run(innerH, h, [&](std::int32_t j) { add(TPartSlot::Centr, pad.Left + w * k, pad.Top + h * j, w, h, false); });
+          Run(innerH, h, [&](std::int32_t j) {
+            add(TPartSlot::Centr, pad.Left + w * k, pad.Top + h * j, w, h, false);
+          });
         });
         break;
       case TTypePos::tpStretch:
         add(TPartSlot::Centr, pad.Left, pad.Top, innerW, innerH, true);
         break;
       case TTypePos::tpHorz:
-        Run(innerW, w, [&](std::int32_t k) { add(TPartSlot::Centr, pad.Left + w * k, pad.Top, w, innerH, true); });
+        Run(innerW, w, [&](std::int32_t k) {
+          add(TPartSlot::Centr, pad.Left + w * k, pad.Top, w, innerH, true);
+        });
         break;
       case TTypePos::tpVert:
-        Run(innerH, h, [&](std::int32_t j) { add(TPartSlot::Centr, pad.Left, pad.Top + h * j, innerW, h, true); });
+        Run(innerH, h, [&](std::int32_t j) {
+          add(TPartSlot::Centr, pad.Left, pad.Top + h * j, innerW, h, true);
+        });
         break;
-      case TTypePos::tpNone:
-        break;
+      case TTypePos::tpNone: break;
     }
   }
 

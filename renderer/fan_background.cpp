@@ -52,9 +52,10 @@ void TFanBackground::SetIsGdiPlus(bool Value) {
 
 void TFanBackground::CreateParts() {
   auto make = [this] { return TFanGraphic::Create(FIsGdiPlus); };
-  FFanParts = TFanParts{make(), TTypePos::tpNone, make(), make(), make(), make(),
-                        make(), TTypePos::tpNone, make(), TTypePos::tpNone, make(),
-                        TTypePos::tpNone, make(), TTypePos::tpNone};
+  FFanParts =
+      TFanParts{make(), TTypePos::tpNone, make(),           make(),          make(),
+                make(), make(),           TTypePos::tpNone, make(),          TTypePos::tpNone,
+                make(), TTypePos::tpNone, make(),           TTypePos::tpNone};
 }
 
 void TFanBackground::LoadParts() {
@@ -90,9 +91,10 @@ TFanGraphic& TFanBackground::PartAt(TPartSlot slot) const {
 TPartLayouts TFanBackground::PartLayouts() const {
   const auto& p = FFanParts;
   TPartLayouts layouts;
-  const TTypePos kinds[kPartSlotCount] = {p.PosCentr,          p.PosTopLeftRight, p.PosBottomLeftRight,
-                                          p.PosLeftTopBottom,  p.PosRightTopBottom, TTypePos::tpNone,
-                                          TTypePos::tpNone,    TTypePos::tpNone,  TTypePos::tpNone};
+  const TTypePos kinds[kPartSlotCount] = {
+      p.PosCentr,         p.PosTopLeftRight,   p.PosBottomLeftRight,
+      p.PosLeftTopBottom, p.PosRightTopBottom, TTypePos::tpNone,
+      TTypePos::tpNone,   TTypePos::tpNone,    TTypePos::tpNone};
   for (std::size_t i = 0; i < kPartSlotCount; ++i) {
     const TFanGraphic& part = PartAt(static_cast<TPartSlot>(i));
     layouts[i] = TPartLayout{part.Width(), part.Height(), kinds[i]};
@@ -135,8 +137,8 @@ void StretchDrawBitmap(const platform::Surface& ASource, platform::Surface& ADes
     source.Width = ADestRect.Width;
     source.Height = ADestRect.Height;
   }
-  gp::DrawImageRectRectI(graphics, image, ADestRect.X, ADestRect.Y, ADestRect.Width, ADestRect.Height,
-                         source.X, source.Y, source.Width, source.Height, unit);
+  gp::DrawImageRectRectI(graphics, image, ADestRect.X, ADestRect.Y, ADestRect.Width,
+                         ADestRect.Height, source.X, source.Y, source.Width, source.Height, unit);
 }
 
 }  // namespace vf

@@ -44,7 +44,8 @@ class TFanBackground {
   };
 
   // Loads the parts of background ABackIndex; composes nothing until the first SetSize.
-  TFanBackground(std::int32_t ABackIndex, std::int32_t AWidth, std::int32_t AHeight, bool AIsGdiPlus);
+  TFanBackground(std::int32_t ABackIndex, std::int32_t AWidth, std::int32_t AHeight,
+                 bool AIsGdiPlus);
 
   static std::int32_t CountBackgrounds();
 

@@ -24,10 +24,12 @@ class TFanGraphic {
   TFanGraphic& operator=(const TFanGraphic&) = delete;
 
   virtual void LoadFromFile(const std::u16string& AFileName) = 0;
-  virtual void LoadFromResourceName(platform::ModuleHandle AInstance, const std::u16string& AResName) = 0;
+  virtual void LoadFromResourceName(platform::ModuleHandle AInstance,
+                                    const std::u16string& AResName) = 0;
   // Draws the image into ADestRect of the surface; rectangles without a positive size draw nothing.
   // AIsSiding draws through a copy pre-scaled to the rectangle's size (imaging-library back end).
-  virtual void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect, bool AIsSiding) = 0;
+  virtual void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect,
+                      bool AIsSiding) = 0;
 
   std::int32_t Width() const { return FGPRect.Width; }
   std::int32_t Height() const { return FGPRect.Height; }

@@ -41,14 +41,15 @@ void TFanGraphicGdi::DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& 
   const double fx = static_cast<double>(ADestRect.Width) / imageWidth;
   const double fy = static_cast<double>(ADestRect.Height) / imageHeight;
 
-  platform::PixelBuffer area =
-      platform::ReadPixels(ADestCanvas, ADestRect.X, ADestRect.Y, ADestRect.Width, ADestRect.Height);
+  platform::PixelBuffer area = platform::ReadPixels(ADestCanvas, ADestRect.X, ADestRect.Y,
+                                                    ADestRect.Width, ADestRect.Height);
   for (int j = 0; j < area.Height(); ++j) {
     const int sy = scaled ? std::min(imageHeight - 1, static_cast<int>(j / fy)) : j;
     const platform::Pixel32* source = FPngImage.Row(sy);
     platform::Pixel32* dest = area.Row(j);
     for (int i = 0; i < area.Width(); ++i) {
-      const platform::Pixel32& s = source[scaled ? std::min(imageWidth - 1, static_cast<int>(i / fx)) : i];
+      const platform::Pixel32& s =
+          source[scaled ? std::min(imageWidth - 1, static_cast<int>(i / fx)) : i];
       platform::Pixel32& d = dest[i];
       if (s.a == 0) continue;
       if (s.a == 255) {

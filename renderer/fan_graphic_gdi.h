@@ -10,8 +10,10 @@ namespace vf {
 class TFanGraphicGdi final : public TFanGraphic {
  public:
   void LoadFromFile(const std::u16string& AFileName) override;
-  void LoadFromResourceName(platform::ModuleHandle AInstance, const std::u16string& AResName) override;
-  void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect, bool AIsSiding) override;
+  void LoadFromResourceName(platform::ModuleHandle AInstance,
+                            const std::u16string& AResName) override;
+  void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect,
+              bool AIsSiding) override;
 
   // The blend of one colour channel and of the destination's alpha byte by source alpha a.
   static std::uint8_t BlendChannel(std::uint8_t source, std::uint8_t dest, std::uint8_t a) {

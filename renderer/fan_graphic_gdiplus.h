@@ -9,8 +9,10 @@ namespace vf {
 class TFanGraphicGdiPlus final : public TFanGraphic {
  public:
   void LoadFromFile(const std::u16string& AFileName) override;
-  void LoadFromResourceName(platform::ModuleHandle AInstance, const std::u16string& AResName) override;
-  void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect, bool AIsSiding) override;
+  void LoadFromResourceName(platform::ModuleHandle AInstance,
+                            const std::u16string& AResName) override;
+  void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect,
+              bool AIsSiding) override;
 
  private:
   void ReadSize();

@@ -37,9 +37,10 @@ TGPRect VisibleBox(const platform::PixelBuffer& APixels) {
 
 bool TFanLayers::Available(std::int32_t ASkin) {
   if (ASkin < 0 || static_cast<std::size_t>(ASkin) >= std::size(kRotorBlades)) return false;
-  return std::all_of(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), [ASkin](std::int32_t side) {
-    return ResourcePresent(LayerName(ASkin, kFanLayerRotor, side));
-  });
+  return std::all_of(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides),
+                     [ASkin](std::int32_t side) {
+                       return ResourcePresent(LayerName(ASkin, kFanLayerRotor, side));
+                     });
 }
 
 std::int32_t TFanLayers::SourceSideFor(std::int32_t ASide) {
@@ -61,17 +62,19 @@ TFanLayers::TFanLayers(std::int32_t ASkin, std::int32_t AFramesCount, std::int32
 // The layer at ASide, premultiplied: decoded where the module embeds that side, else the next
 // embedded side halved as often as it takes; empty when the skin lacks the layer.
 platform::PixelBuffer TFanLayers::Decode(std::int32_t ALayer, std::int32_t ASide) const {
-  const bool embedded = std::find(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), ASide) !=
-                        std::end(kEmbeddedFanLayerSides);
+  const bool embedded =
+      std::find(std::begin(kEmbeddedFanLayerSides), std::end(kEmbeddedFanLayerSides), ASide) !=
+      std::end(kEmbeddedFanLayerSides);
   if (!embedded) {
     if (ASide >= kEmbeddedFanLayerSides[0]) return {};
     return platform::Halved(Decode(ALayer, 2 * ASide));
   }
   const platform::ModuleHandle module = platform::ThisModule();
-  const platform::ResourceHandle resource = platform::FindResourceW(module, LayerName(FSkin, ALayer, ASide));
+  const platform::ResourceHandle resource =
+      platform::FindResourceW(module, LayerName(FSkin, ALayer, ASide));
   if (!resource) return {};
-  platform::PixelBuffer pixels =
-      platform::png::Decode(platform::LoadResource(module, resource), platform::SizeofResource(module, resource));
+  platform::PixelBuffer pixels = platform::png::Decode(platform::LoadResource(module, resource),
+                                                       platform::SizeofResource(module, resource));
   if (pixels.Width() != ASide || pixels.Height() != ASide)
     throw Exception("The png image could not be loaded from the resource ID.");
   platform::Premultiply(pixels);
@@ -87,7 +90,8 @@ TFanLayers::TLayer TFanLayers::Load(std::int32_t ALayer) const {
     layer.Pixels = std::move(pixels);
   } else {
     layer.Pixels = platform::PixelBuffer(box.Width, box.Height);
-    for (int y = 0; y < box.Height; ++y) std::copy_n(pixels.Row(box.Y + y) + box.X, box.Width, layer.Pixels.Row(y));
+    for (int y = 0; y < box.Height; ++y)
+      std::copy_n(pixels.Row(box.Y + y) + box.X, box.Width, layer.Pixels.Row(y));
   }
   layer.CentreX = FSourceSide / 2.0 - box.X;
   layer.CentreY = FSourceSide / 2.0 - box.Y;
@@ -135,7 +139,8 @@ void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::i
   if (ASide < 1) return;
   platform::PixelBuffer square = platform::ReadPixels(ADC, ACorner.X, ACorner.Y, ASide, ASide);
   const double angle = FSpacing * AFrame / FFramesCount;
-  Composite(square, FRotor, ASide, angle, angle - FSpacing, (256 * AFrame + FFramesCount / 2) / FFramesCount);
+  Composite(square, FRotor, ASide, angle, angle - FSpacing,
+            (256 * AFrame + FFramesCount / 2) / FFramesCount);
   Composite(square, FFront, ASide, 0.0, 0.0, 0);
   platform::WritePixels(ADC, ACorner.X, ACorner.Y, square);
 }

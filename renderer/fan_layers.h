@@ -37,10 +37,12 @@ class TFanLayers {
 
   // Stacks what stands behind the rotor onto each square of side ASide whose corner ACorners
   // lists; done once per rebuild, onto the background, since it is the same in every frame.
-  void DrawBackTo(platform::DeviceContext ADC, std::initializer_list<TPoint> ACorners, std::int32_t ASide) const;
+  void DrawBackTo(platform::DeviceContext ADC, std::initializer_list<TPoint> ACorners,
+                  std::int32_t ASide) const;
   // Draws frame AFrame's rotor and what stands in front of it onto the square of side ASide at
   // ACorner.
-  void DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::int32_t ASide, std::int32_t AFrame) const;
+  void DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::int32_t ASide,
+                   std::int32_t AFrame) const;
 
   // The bytes the layers kept between rebuilds hold.
   std::int64_t Bytes() const;
@@ -56,8 +58,8 @@ class TFanLayers {
   };
   platform::PixelBuffer Decode(std::int32_t ALayer, std::int32_t ASide) const;
   TLayer Load(std::int32_t ALayer) const;
-  void Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide, double AAngle1,
-                 double AAngle2, int AWeight2) const;
+  void Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
+                 double AAngle1, double AAngle2, int AWeight2) const;
 
   std::int32_t FSkin;
   std::int32_t FFramesCount;

@@ -28,7 +28,8 @@ TCompositionSize CalcCompositionSize(std::int32_t fw, std::int32_t fh, std::int3
   return {fw, SaturateToInt32(RoundQuotient(std::int64_t{fw} * AH, AW))};
 }
 
-TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_t AW, std::int32_t AH) {
+TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_t AW,
+                                      std::int32_t AH) {
   const std::int64_t pixels = std::int64_t{AOrig.OrigWidth} * AOrig.OrigHeight;
   // Four times the area, but never more than the largest area: taken in this order, nothing
   // overflows even for sides at the 32-bit edge.
@@ -42,8 +43,12 @@ TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_
   };
   TCompositionSize limited{shrink(AOrig.OrigWidth), shrink(AOrig.OrigHeight)};
   // A side that rounds to 1 leaves the whole budget to the other one.
-  if (limited.OrigHeight == 1) limited.OrigWidth = static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigWidth, budget));
-  if (limited.OrigWidth == 1) limited.OrigHeight = static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigHeight, budget));
+  if (limited.OrigHeight == 1)
+    limited.OrigWidth =
+        static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigWidth, budget));
+  if (limited.OrigWidth == 1)
+    limited.OrigHeight =
+        static_cast<std::int32_t>(std::min<std::int64_t>(limited.OrigHeight, budget));
   return limited;
 }
 

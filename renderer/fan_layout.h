@@ -35,7 +35,8 @@ inline constexpr const char* kAreaRefused =
 // Only an area far thinner than a fan gets there (100000 x 1 would compose 11900000 x 119); there
 // the background is composed at a coarser scale, so a resize costs time in proportion to the area.
 inline constexpr std::int64_t kCompositionBudgetFloor = std::int64_t{1} << 21;
-TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_t AW, std::int32_t AH);
+TCompositionSize LimitCompositionSize(const TCompositionSize& AOrig, std::int32_t AW,
+                                      std::int32_t AH);
 
 struct TFanRects {
   TGPRect R1;  // always present

@@ -12,8 +12,10 @@ namespace {
 // The part of a rectangle that lies inside a surface of width x height.
 TGPRect Clip(const TGPRect& r, std::int32_t width, std::int32_t height) {
   const std::int32_t left = std::max(0, r.X), top = std::max(0, r.Y);
-  const std::int32_t right = static_cast<std::int32_t>(std::min<std::int64_t>(width, std::int64_t{r.X} + r.Width));
-  const std::int32_t bottom = static_cast<std::int32_t>(std::min<std::int64_t>(height, std::int64_t{r.Y} + r.Height));
+  const std::int32_t right =
+      static_cast<std::int32_t>(std::min<std::int64_t>(width, std::int64_t{r.X} + r.Width));
+  const std::int32_t bottom =
+      static_cast<std::int32_t>(std::min<std::int64_t>(height, std::int64_t{r.Y} + r.Height));
   return MakeGPRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
@@ -24,8 +26,10 @@ TGPRect SquareOf(const TFans::TBitmapFrame& position) {
 bool Present(const TFans::TBitmapFrame& position) { return position.Pos.X != -1; }
 
 bool Intersect(const TGPRect& a, const TGPRect& b) {
-  return std::int64_t{a.X} < std::int64_t{b.X} + b.Width && std::int64_t{b.X} < std::int64_t{a.X} + a.Width &&
-         std::int64_t{a.Y} < std::int64_t{b.Y} + b.Height && std::int64_t{b.Y} < std::int64_t{a.Y} + a.Height;
+  return std::int64_t{a.X} < std::int64_t{b.X} + b.Width &&
+         std::int64_t{b.X} < std::int64_t{a.X} + a.Width &&
+         std::int64_t{a.Y} < std::int64_t{b.Y} + b.Height &&
+         std::int64_t{b.Y} < std::int64_t{a.Y} + a.Height;
 }
 
 }  // namespace
@@ -78,8 +82,10 @@ void TFans::SetSize(std::int32_t AWidth, std::int32_t AHeight) {
 
 void TFans::UpdateFan(std::int32_t AFrame1, std::int32_t AFrame2) {
   FPending1 = FPending2 = -1;
-  if (AFrame1 != FInfo.Frame1 && Present(FBitmapFrames.Frame1)) DrawFrameTo(FCacheBmp.DC(), 0, AFrame1);
-  if (AFrame2 != FInfo.Frame2 && Present(FBitmapFrames.Frame2)) DrawFrameTo(FCacheBmp.DC(), 1, AFrame2);
+  if (AFrame1 != FInfo.Frame1 && Present(FBitmapFrames.Frame1))
+    DrawFrameTo(FCacheBmp.DC(), 0, AFrame1);
+  if (AFrame2 != FInfo.Frame2 && Present(FBitmapFrames.Frame2))
+    DrawFrameTo(FCacheBmp.DC(), 1, AFrame2);
   FInfo.Frame1 = AFrame1;
   FInfo.Frame2 = AFrame2;
 }
@@ -126,8 +132,8 @@ void TFans::ChangeSkins(std::int32_t AKind, std::int32_t ASkinFan, std::int32_t 
   FInfo.Frame2 = -1;
   FPending1 = FPending2 = -1;
   // A skin the scene already has needs no image work: its frames and background stay valid.
-  const bool fan = (AKind == 0 || AKind == 2) &&
-                   (FPreRenderAll || !FFramesLoaded || ASkinFan != FInfo.FanIndex);
+  const bool fan =
+      (AKind == 0 || AKind == 2) && (FPreRenderAll || !FFramesLoaded || ASkinFan != FInfo.FanIndex);
   const bool background = (AKind == 1 || AKind == 2) &&
                           (FPreRenderAll || !FBackLoaded || ASkinBackground != FInfo.BackIndex);
   if (fan) {
@@ -176,11 +182,12 @@ void TFans::RebuildCache() {
     CreateBitmapFrames();
     const TFanGraphic& first = FFrames->GetFrame(0);
     const TCompositionSize orig = LimitCompositionSize(
-        CalcCompositionSize(first.Width(), first.Height(), FInfo.Width, FInfo.Height), FInfo.Width, FInfo.Height);
+        CalcCompositionSize(first.Width(), first.Height(), FInfo.Width, FInfo.Height), FInfo.Width,
+        FInfo.Height);
     FBackground->SetSize(orig.OrigWidth, orig.OrigHeight, FInfo.Width, FInfo.Height);
     FCacheBmp.SetSize(FInfo.Width, FInfo.Height);
-    const TFanRects rects =
-        CalcFanRects(orig.OrigWidth, orig.OrigHeight, FBackground->Padding(), FInfo.Width, FInfo.Height);
+    const TFanRects rects = CalcFanRects(orig.OrigWidth, orig.OrigHeight, FBackground->Padding(),
+                                         FInfo.Width, FInfo.Height);
     // Every frame starts stale; the first UpdateFan that shows one draws it.
     auto place = [this](const TGPRect& r, TBitmapFrame& position) {
       position.Pos = TPoint{r.X, r.Y};
@@ -229,11 +236,11 @@ void TFans::RenderAllFrames() {
   for (std::int32_t i = 0; i < FInfo.FramesCount; ++i) {
     const auto item = static_cast<std::size_t>(i);
     if (position1.Bitmaps[item] && (!second || position2.Bitmaps[item])) continue;
-    platform::BitBlt(work.DC(), restore1.X, restore1.Y, restore1.Width, restore1.Height, back, restore1.X,
-                     restore1.Y);
+    platform::BitBlt(work.DC(), restore1.X, restore1.Y, restore1.Width, restore1.Height, back,
+                     restore1.X, restore1.Y);
     if (second)
-      platform::BitBlt(work.DC(), restore2.X, restore2.Y, restore2.Width, restore2.Height, back, restore2.X,
-                       restore2.Y);
+      platform::BitBlt(work.DC(), restore2.X, restore2.Y, restore2.Width, restore2.Height, back,
+                       restore2.X, restore2.Y);
     DrawFanFrame(work.DC(), r1, i);
     if (second) DrawFanFrame(work.DC(), r2, i);
     if (!position1.Bitmaps[item]) KeepFrame(position1, i, work.DC());
@@ -251,7 +258,8 @@ void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std
     DrawStaleFrame(ADC, position, AFrame);
     return;
   }
-  platform::BitBlt(ADC, position.Pos.X, position.Pos.Y, bitmap->Width(), bitmap->Height(), bitmap->DC(), 0, 0);
+  platform::BitBlt(ADC, position.Pos.X, position.Pos.Y, bitmap->Width(), bitmap->Height(),
+                   bitmap->DC(), 0, 0);
 }
 
 // Draws a frame in place on a surface that shows the background at the area's coordinates, the
@@ -259,10 +267,12 @@ void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std
 // kept as the frame's bitmap when there is room. Squares overlap only as the two 1 x 1 squares of
 // an area without inner room, which then coincide; the frame goes into both, as in a full
 // pre-render, so the kept square shows what it would have shown there.
-void TFans::DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition, std::int32_t AFrame) {
+void TFans::DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition,
+                           std::int32_t AFrame) {
   const TGPRect square = SquareOf(APosition);
   const TGPRect shown = Clip(square, FInfo.Width, FInfo.Height);
-  platform::BitBlt(ADC, shown.X, shown.Y, shown.Width, shown.Height, FBackground->Bitmap().DC(), shown.X, shown.Y);
+  platform::BitBlt(ADC, shown.X, shown.Y, shown.Width, shown.Height, FBackground->Bitmap().DC(),
+                   shown.X, shown.Y);
   for (const TBitmapFrame* position : {&FBitmapFrames.Frame1, &FBitmapFrames.Frame2}) {
     if (position == &APosition || (Present(*position) && Intersect(SquareOf(*position), square)))
       DrawFanFrame(ADC, SquareOf(*position), AFrame);
@@ -272,14 +282,15 @@ void TFans::DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition,
 
 // Cuts a frame's square out of a surface into a bitmap of its own, unless that would take the
 // kept frames past the cap or the memory is not there; the frame then stays stale.
-void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource) {
+void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame,
+                      platform::DeviceContext ASource) {
   const std::int64_t bytes = std::int64_t{APosition.Width} * APosition.Height * 4;
   if (FFrameCacheOutOfMemory || bytes > FFrameCacheCap - FFrameCacheBytes) return;
   try {
     auto bitmap = std::make_unique<platform::Surface>();
     bitmap->SetSize(APosition.Width, APosition.Height);
-    platform::BitBlt(bitmap->DC(), 0, 0, APosition.Width, APosition.Height, ASource, APosition.Pos.X,
-                     APosition.Pos.Y);
+    platform::BitBlt(bitmap->DC(), 0, 0, APosition.Width, APosition.Height, ASource,
+                     APosition.Pos.X, APosition.Pos.Y);
     APosition.Bitmaps[static_cast<std::size_t>(AFrame)] = std::move(bitmap);
     FFrameCacheBytes += bytes;
   } catch (const std::bad_alloc&) {
@@ -300,7 +311,8 @@ void TFans::SetLayeredFrames(bool Value) {
 // Squares larger than the frame images are drawn from the skin's layers at their own size; the
 // layers already prepared serve again when skin and side are unchanged.
 void TFans::PrepareLayers(std::int32_t ASide) {
-  const bool wanted = FLayeredFrames && ASide > FFrames->GetFrame(0).Width() && TFanLayers::Available(FInfo.FanIndex);
+  const bool wanted = FLayeredFrames && ASide > FFrames->GetFrame(0).Width() &&
+                      TFanLayers::Available(FInfo.FanIndex);
   if (!wanted) {
     FLayers.reset();
     return;
@@ -321,7 +333,8 @@ void TFans::DrawFanFrame(platform::DeviceContext ADC, const TGPRect& ASquare, st
 
 void TFans::DrawBackTo(platform::DeviceContext ADC) const {
   const TFanBackground& background = *FBackground;
-  platform::BitBlt(ADC, 0, 0, background.Width(), background.Height(), background.Bitmap().DC(), 0, 0);
+  platform::BitBlt(ADC, 0, 0, background.Width(), background.Height(), background.Bitmap().DC(), 0,
+                   0);
 }
 
 }  // namespace vf

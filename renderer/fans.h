@@ -26,7 +26,7 @@ class TFans {
     std::int32_t BackIndex = 0;
     std::int32_t FanCount = 0;
     std::int32_t BackCount = 0;
-    std::int32_t Width = 0;   // 0 until the first rebuild, then at least 1
+    std::int32_t Width = 0;  // 0 until the first rebuild, then at least 1
     std::int32_t Height = 0;
     std::int32_t Frame1 = -1;  // frame shown in the cache at the first position; -1 none
     std::int32_t Frame2 = -1;

@@ -9,7 +9,8 @@ std::u16string FormatName(std::u16string_view format, std::initializer_list<std:
   std::u16string name;
   auto next = numbers.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && next != numbers.end()) {
+    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' &&
+        next != numbers.end()) {
       for (char c : std::to_string(*next++)) name.push_back(static_cast<char16_t>(c));
       ++i;
     } else {
@@ -29,7 +30,9 @@ bool TryLoadPart(TFanGraphic& APart, const std::u16string& AResName) {
   return true;
 }
 
-bool FanSkinExists(std::int32_t ASkin) { return ResourcePresent(FormatName(kFanFrameFormat, {ASkin, 0})); }
+bool FanSkinExists(std::int32_t ASkin) {
+  return ResourcePresent(FormatName(kFanFrameFormat, {ASkin, 0}));
+}
 
 bool BackgroundExists(std::int32_t AIndex) {
   for (const auto& centre : kCentrNames)

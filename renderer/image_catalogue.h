@@ -44,12 +44,14 @@ inline constexpr std::u16string_view kTopRightName = u"TOP_RIGHT_%d";
 inline constexpr std::u16string_view kBottomLeftName = u"BOTTOM_LEFT_%d";
 inline constexpr std::u16string_view kBottomRightName = u"BOTTOM_RIGHT_%d";
 inline constexpr TPartName kTopLeftRightNames[] = {
-    {u"TOP_LEFT_RIGHT_PART_%d", TTypePos::tpPart}, {u"TOP_LEFT_RIGHT_STRETCH_%d", TTypePos::tpStretch}};
+    {u"TOP_LEFT_RIGHT_PART_%d", TTypePos::tpPart},
+    {u"TOP_LEFT_RIGHT_STRETCH_%d", TTypePos::tpStretch}};
 inline constexpr TPartName kBottomLeftRightNames[] = {
     {u"BOTTOM_LEFT_RIGHT_PART_%d", TTypePos::tpPart},
     {u"BOTTOM_LEFT_RIGHT_STRETCH_%d", TTypePos::tpStretch}};
 inline constexpr TPartName kLeftTopBottomNames[] = {
-    {u"LEFT_TOP_BOTTOM_PART_%d", TTypePos::tpPart}, {u"LEFT_TOP_BOTTOM_STRETCH_%d", TTypePos::tpStretch}};
+    {u"LEFT_TOP_BOTTOM_PART_%d", TTypePos::tpPart},
+    {u"LEFT_TOP_BOTTOM_STRETCH_%d", TTypePos::tpStretch}};
 inline constexpr TPartName kRightTopBottomNames[] = {
     {u"RIGHT_TOP_BOTTOM_PART_%d", TTypePos::tpPart},
     {u"RIGHT_TOP_BOTTOM_STRETCH_%d", TTypePos::tpStretch}};

@@ -28,6 +28,8 @@ windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-
 wine64=(wine wine64 "${fonts[@]}")
 # 32-bit Windows programs need wine's i386 build, from the i386 architecture.
 wine32=(wine wine32:i386 "${fonts[@]}")
+# The layout check of the sources (scripts/check-format.sh).
+format=(clang-format)
 # clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh
 fuzz=(clang libclang-rt-14-dev)
 
@@ -35,7 +37,8 @@ wanted=("${common[@]}")
 for lane in "$@"; do
   case "$lane" in
     linux|linux-asan|linux-tsan)
-      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${sound_server[@]}" "${desktop[@]}") ;;
+      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${sound_server[@]}" "${desktop[@]}"
+               "${format[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
     package) wanted+=("${linux[@]}" "${deb[@]}" "${windows[@]}") ;;
     win64) wanted+=("${windows[@]}" "${wine64[@]}" "${display[@]}") ;;

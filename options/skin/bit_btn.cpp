@@ -6,7 +6,8 @@ using platform::Key;
 using platform::MouseButton;
 using platform::WindowEvent;
 
-TsBitBtn::TsBitBtn(TsControlHost& host, platform::Rect bounds, std::u16string caption, platform::FontSpec font)
+TsBitBtn::TsBitBtn(TsControlHost& host, platform::Rect bounds, std::u16string caption,
+                   platform::FontSpec font)
     : TsControl(host, bounds), FCaption(std::move(caption)), FFont(std::move(font)) {
   SkinSection = kButtonSection;
 }
@@ -59,7 +60,8 @@ void TsBitBtn::Paint(TPainter& painter, const TSkin& skin, bool showFocus) const
   platform::FontSpec font = scale.Font(FFont);
   font.Bold = font.Bold || s.BoldCaption;
   const int shift = down ? line : 0;  // the caption sinks with the pressed face
-  const platform::Rect box{Left() + shift, Top() + shift, Left() + Width() + shift, Top() + Height() + shift};
+  const platform::Rect box{Left() + shift, Top() + shift, Left() + Width() + shift,
+                           Top() + Height() + shift};
   if (s.TextShadowAlpha > 0) {
     const platform::Rect shadow{box.Left, box.Top + line, box.Right, box.Bottom + line};
     platform::PixelBuffer before = painter.Target();
@@ -69,7 +71,8 @@ void TsBitBtn::Paint(TPainter& painter, const TSkin& skin, bool showFocus) const
   painter.Text(box, font, FCaption, s.Text, platform::TextAlign::Center);
   if (showFocus) {
     const int inset = scale.Px(3);
-    const platform::Rect inner{Left() + inset, Top() + inset, Left() + Width() - inset, Top() + Height() - inset};
+    const platform::Rect inner{Left() + inset, Top() + inset, Left() + Width() - inset,
+                               Top() + Height() - inset};
     painter.DottedRect(inner, s.Focus, 0.9f, line);
   }
 }

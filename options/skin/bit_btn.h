@@ -11,7 +11,8 @@ namespace vf::skin {
 // and on Space or Enter while it has the focus. The pointer shows a hand over it.
 class TsBitBtn : public TsControl {
  public:
-  TsBitBtn(TsControlHost& host, platform::Rect bounds, std::u16string caption, platform::FontSpec font);
+  TsBitBtn(TsControlHost& host, platform::Rect bounds, std::u16string caption,
+           platform::FontSpec font);
 
   const std::u16string& Caption() const { return FCaption; }
   bool Down() const { return FPressed && FPressedInside; }

@@ -54,12 +54,14 @@ void TsControlHost::SelectNext(bool forward) {
   std::vector<TsControl*> order;
   for (TsControl* c : FControls)
     if (c->TabOrder >= 0 && c->CanFocus() && (c->TabStop() || c == FFocused)) order.push_back(c);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TsControl* a, const TsControl* b) { return a->TabOrder < b->TabOrder; });
+  std::stable_sort(order.begin(), order.end(), [](const TsControl* a, const TsControl* b) {
+    return a->TabOrder < b->TabOrder;
+  });
   if (order.empty()) return;
   const auto current = std::find(order.begin(), order.end(), FFocused);
   const int count = static_cast<int>(order.size());
-  int index = current == order.end() ? (forward ? -1 : count) : static_cast<int>(current - order.begin());
+  int index =
+      current == order.end() ? (forward ? -1 : count) : static_cast<int>(current - order.begin());
   for (int step = 0; step < count; ++step) {
     index = (index + (forward ? 1 : -1) + count) % count;
     if (order[static_cast<std::size_t>(index)]->TabStop()) {
@@ -96,8 +98,10 @@ bool TsControlHost::Dispatch(const WindowEvent& event) {
       // Under a capture only the capturing control can be hot, as the window system reports it.
       SetHot(FCaptured != nullptr ? (FCaptured->Contains(event.Position) ? FCaptured : nullptr)
                                   : ControlAt(event.Position));
-      if (FCaptured != nullptr) FCaptured->MouseMove(event);
-      else if (FHotControl != nullptr) FHotControl->MouseMove(event);
+      if (FCaptured != nullptr)
+        FCaptured->MouseMove(event);
+      else if (FHotControl != nullptr)
+        FHotControl->MouseMove(event);
       return true;
     case WindowEvent::Kind::MouseUp: {
       TsControl* target = FCaptured != nullptr ? FCaptured : ControlAt(event.Position);
@@ -130,8 +134,7 @@ bool TsControlHost::Dispatch(const WindowEvent& event) {
     case WindowEvent::Kind::Paint:
     case WindowEvent::Kind::Resize:
     case WindowEvent::Kind::DoubleClick:
-    case WindowEvent::Kind::ScaleChange:
-      return true;
+    case WindowEvent::Kind::ScaleChange: return true;
   }
   return true;
 }

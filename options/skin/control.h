@@ -72,7 +72,8 @@ class TsControl : public TObject {
 
 class TsControlHost {
  public:
-  explicit TsControlHost(std::function<void()> onInvalidate) : FOnInvalidate(std::move(onInvalidate)) {}
+  explicit TsControlHost(std::function<void()> onInvalidate)
+      : FOnInvalidate(std::move(onInvalidate)) {}
 
   const std::vector<TsControl*>& Controls() const { return FControls; }
   TsControl* ControlAt(platform::Point p) const;

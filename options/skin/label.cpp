@@ -4,9 +4,12 @@
 
 namespace vf::skin {
 
-TsLabel::TsLabel(TsControlHost& host, platform::Rect bounds, std::u16string caption, platform::FontSpec font,
-                 TStyle style, platform::TextAlign alignment)
-    : TsControl(host, bounds), FCaption(std::move(caption)), FFont(std::move(font)), FStyle(style),
+TsLabel::TsLabel(TsControlHost& host, platform::Rect bounds, std::u16string caption,
+                 platform::FontSpec font, TStyle style, platform::TextAlign alignment)
+    : TsControl(host, bounds),
+      FCaption(std::move(caption)),
+      FFont(std::move(font)),
+      FStyle(style),
       FAlignment(alignment) {}
 
 void TsLabel::Paint(TPainter& painter, const TSkin& skin, bool) const {
@@ -20,10 +23,12 @@ void TsLabel::Paint(TPainter& painter, const TSkin& skin, bool) const {
   // when the installed face is wider than the one the layout was made with.
   platform::Rect box = BoundsRect();
   if (FAlignment == platform::TextAlign::Left)
-    box.Right = std::max(box.Right, box.Left + platform::MeasureText(font, FCaption).X + scale.Px(2));
+    box.Right =
+        std::max(box.Right, box.Left + platform::MeasureText(font, FCaption).X + scale.Px(2));
   if (shadowAlpha > 0) {
     const int offset = scale.Line(1);
-    const platform::Rect below{box.Left + offset, box.Top + offset, box.Right + offset, box.Bottom + offset};
+    const platform::Rect below{box.Left + offset, box.Top + offset, box.Right + offset,
+                               box.Bottom + offset};
     // The shadow is drawn as text too, faded by drawing over a copy of the pixels.
     platform::PixelBuffer& target = painter.Target();
     platform::PixelBuffer before = target;

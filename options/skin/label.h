@@ -13,8 +13,9 @@ class TsLabel : public TsControl {
  public:
   enum class TStyle { Normal, Title };
 
-  TsLabel(TsControlHost& host, platform::Rect bounds, std::u16string caption, platform::FontSpec font,
-          TStyle style = TStyle::Normal, platform::TextAlign alignment = platform::TextAlign::Left);
+  TsLabel(TsControlHost& host, platform::Rect bounds, std::u16string caption,
+          platform::FontSpec font, TStyle style = TStyle::Normal,
+          platform::TextAlign alignment = platform::TextAlign::Left);
 
   const std::u16string& Caption() const { return FCaption; }
   const platform::FontSpec& Font() const { return FFont; }

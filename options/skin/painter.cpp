@@ -8,7 +8,8 @@ namespace {
 
 TColor Lerp(TColor a, TColor b, float t) {
   auto mix = [t](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
   };
   return {mix(a.R, b.R), mix(a.G, b.G), mix(a.B, b.B)};
 }
@@ -33,7 +34,8 @@ TColor TGradient::At(float t) const {
   for (int i = 1; i < Count; ++i) {
     if (t <= Stops[i].At) {
       const float span = Stops[i].At - Stops[i - 1].At;
-      return span <= 0 ? Stops[i].Color : Lerp(Stops[i - 1].Color, Stops[i].Color, (t - Stops[i - 1].At) / span);
+      return span <= 0 ? Stops[i].Color
+                       : Lerp(Stops[i - 1].Color, Stops[i].Color, (t - Stops[i - 1].At) / span);
     }
   }
   return Stops[Count - 1].Color;
@@ -44,7 +46,8 @@ void TPainter::Blend(int x, int y, TColor color, float alpha) {
   platform::Pixel32& p = FTarget.At(x, y);
   const float a = std::min(alpha, 1.0f);
   auto mix = [a](std::uint8_t under, std::uint8_t over) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(under) + (static_cast<float>(over) - static_cast<float>(under)) * a));
+    return static_cast<std::uint8_t>(std::lround(
+        static_cast<float>(under) + (static_cast<float>(over) - static_cast<float>(under)) * a));
   };
   p.r = mix(p.r, color.R);
   p.g = mix(p.g, color.G);
@@ -63,7 +66,8 @@ void TPainter::MixWith(const platform::PixelBuffer& before, const platform::Rect
 
 void TPainter::Fill(const platform::Rect& r, TColor color, float alpha) {
   for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, FTarget.Height()); ++y)
-    for (int x = std::max(r.Left, 0); x < std::min(r.Right, FTarget.Width()); ++x) Blend(x, y, color, alpha);
+    for (int x = std::max(r.Left, 0); x < std::min(r.Right, FTarget.Width()); ++x)
+      Blend(x, y, color, alpha);
 }
 
 template <typename Shade>
@@ -73,7 +77,9 @@ void TPainter::Shape(const TRectF& r, float radius, Shade shade) {
   const int x1 = std::min(FTarget.Width(), static_cast<int>(std::ceil(r.X + r.W)) + 1);
   const int y1 = std::min(FTarget.Height(), static_cast<int>(std::ceil(r.Y + r.H)) + 1);
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) shade(x, y, RoundDistance(r, radius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    for (int x = x0; x < x1; ++x)
+      shade(x, y,
+            RoundDistance(r, radius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
 }
 
 void TPainter::FillRound(const TRectF& r, float radius, const TGradient& fill, float alpha) {
@@ -100,7 +106,8 @@ void TPainter::Face(const TRectF& r, float radius, const TFace& face, float line
     const TRectF inner = r.Inset(line);
     Shape(inner, std::max(0.0f, radius - line), [&](int x, int y, float d) {
       const float c = Coverage(d) - Coverage(d + line);
-      const float fade = std::clamp(1.0f - (static_cast<float>(y) + 0.5f - inner.Y) / (inner.H * 0.6f), 0.0f, 1.0f);
+      const float fade = std::clamp(
+          1.0f - (static_cast<float>(y) + 0.5f - inner.Y) / (inner.H * 0.6f), 0.0f, 1.0f);
       if (c > 0 && fade > 0) Blend(x, y, face.Highlight, c * fade * face.HighlightAlpha);
     });
   }
@@ -112,7 +119,9 @@ void TPainter::ClearOutsideRound(const TRectF& r, float radius, TColor color) {
   // would show as a pink fringe.
   for (int y = 0; y < FTarget.Height(); ++y)
     for (int x = 0; x < FTarget.Width(); ++x)
-      if (RoundDistance(r, radius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) >= 0.5f) Blend(x, y, color, 1);
+      if (RoundDistance(r, radius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) >=
+          0.5f)
+        Blend(x, y, color, 1);
 }
 
 void TPainter::DottedRect(const platform::Rect& r, TColor color, float alpha, int dot) {
@@ -132,8 +141,8 @@ void TPainter::DottedRect(const platform::Rect& r, TColor color, float alpha, in
   }
 }
 
-void TPainter::Text(const platform::Rect& box, const platform::FontSpec& font, std::u16string_view text,
-                    TColor color, platform::TextAlign align) {
+void TPainter::Text(const platform::Rect& box, const platform::FontSpec& font,
+                    std::u16string_view text, TColor color, platform::TextAlign align) {
   platform::DrawText(FTarget, box, font, text, {color.R, color.G, color.B}, align);
 }
 

@@ -61,9 +61,7 @@ void TsRadioButton::CancelMode() {
 bool TsRadioButton::KeyDown(const WindowEvent& event) {
   int step = 0;
   switch (event.KeyCode) {
-    case Key::Space:
-      SetChecked(true);
-      return true;
+    case Key::Space: SetChecked(true); return true;
     case Key::Left:
     case Key::Up: step = -1; break;
     case Key::Right:
@@ -95,8 +93,10 @@ void TsRadioButton::Paint(TPainter& painter, const TSkin& skin, bool showFocus) 
   if (FChecked && s.DotGlowAlpha > 0) {
     const auto near = static_cast<float>(scale.Line(1));
     const auto far = static_cast<float>(scale.Line(2));
-    painter.StrokeRound({x - far, y - far, d14 + 2 * far, d14 + 2 * far}, d14, far, s.DotGlow, s.DotGlowAlpha * 0.5f);
-    painter.StrokeRound({x - near, y - near, d14 + 2 * near, d14 + 2 * near}, d14, near, s.DotGlow, s.DotGlowAlpha);
+    painter.StrokeRound({x - far, y - far, d14 + 2 * far, d14 + 2 * far}, d14, far, s.DotGlow,
+                        s.DotGlowAlpha * 0.5f);
+    painter.StrokeRound({x - near, y - near, d14 + 2 * near, d14 + 2 * near}, d14, near, s.DotGlow,
+                        s.DotGlowAlpha);
   }
   const TFace& face = FPressed && FPressedInside ? s.Pressed : (Hot() ? s.Hot : s.Normal);
   painter.Face(ring, d14 / 2, face, static_cast<float>(scale.Line(1)));
@@ -107,9 +107,11 @@ void TsRadioButton::Paint(TPainter& painter, const TSkin& skin, bool showFocus) 
     const TRectF dot{static_cast<float>(ringLeft + (diameter - dotSize) / 2),
                      static_cast<float>(ringTop + (diameter - dotSize) / 2), d, d};
     painter.FillRound(dot, d / 2, TGradient::Linear(s.DotHighlight, s.Dot));
-    painter.FillRound({dot.X + inset, dot.Y + inset, d - 2 * inset, d - 2 * inset}, d, TGradient::Solid(s.Dot), 0.6f);
-    painter.FillRound({dot.X + scale.Pxf(1.2f), dot.Y + scale.Pxf(0.8f), scale.Pxf(2.2f), scale.Pxf(2.2f)},
-                      scale.Pxf(2), TGradient::Solid(s.DotHighlight), 0.9f);
+    painter.FillRound({dot.X + inset, dot.Y + inset, d - 2 * inset, d - 2 * inset}, d,
+                      TGradient::Solid(s.Dot), 0.6f);
+    painter.FillRound(
+        {dot.X + scale.Pxf(1.2f), dot.Y + scale.Pxf(0.8f), scale.Pxf(2.2f), scale.Pxf(2.2f)},
+        scale.Pxf(2), TGradient::Solid(s.DotHighlight), 0.9f);
   }
   if (showFocus) painter.DottedRect(BoundsRect(), s.Focus, 0.95f);
 }

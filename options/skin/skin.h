@@ -36,51 +36,51 @@ struct TGradient {
 struct TFace {
   TGradient Fill{};
   TColor Border{};
-  TColor Highlight{};           // one-pixel inner line along the top: the bevel's lit edge
-  float HighlightAlpha = 0;   // 0 draws no bevel
+  TColor Highlight{};        // one-pixel inner line along the top: the bevel's lit edge
+  float HighlightAlpha = 0;  // 0 draws no bevel
 };
 
-struct TFormSection {          // "FORM"
+struct TFormSection {  // "FORM"
   TGradient Background{};
-  TColor Border{};               // the window's outer edge
-  TColor InnerBorder{};          // a lit line just inside it
+  TColor Border{};       // the window's outer edge
+  TColor InnerBorder{};  // a lit line just inside it
   float InnerBorderAlpha = 0;
-  int CornerRadius = 0;        // corners outside it are cut out with the transparent colour
-  TGradient HeaderBand{};        // a band behind the name label at the bottom
+  int CornerRadius = 0;    // corners outside it are cut out with the transparent colour
+  TGradient HeaderBand{};  // a band behind the name label at the bottom
   float HeaderBandAlpha = 0;
-  TColor Divider{};              // the line between the two columns
+  TColor Divider{};  // the line between the two columns
   float DividerAlpha = 0;
-  float ScanlineAlpha = 0;     // dark every-other-line pattern over the whole window
-  TColor LabelText{};            // the text colour of every label
+  float ScanlineAlpha = 0;  // dark every-other-line pattern over the whole window
+  TColor LabelText{};       // the text colour of every label
   TColor LabelShadow{};
   float LabelShadowAlpha = 0;
-  TColor TitleText{};            // the name label's own colour
+  TColor TitleText{};  // the name label's own colour
   TColor TitleShadow{};
   float TitleShadowAlpha = 0;
 };
 
-struct TRadioSection {         // "RADIOBUTTON"
+struct TRadioSection {  // "RADIOBUTTON"
   TFace Normal{}, Hot{}, Pressed{};
-  TColor Dot{};                  // the glyph of the selected state: a dot with a lit centre
+  TColor Dot{};  // the glyph of the selected state: a dot with a lit centre
   TColor DotHighlight{};
-  TColor DotGlow{};              // a soft ring around the selected button
+  TColor DotGlow{};  // a soft ring around the selected button
   float DotGlowAlpha = 0;
   TColor Focus{};
 };
 
-struct TTrackSection {         // "TRACKBAR"
+struct TTrackSection {  // "TRACKBAR"
   TGradient Channel{};
   TColor ChannelBorder{};
-  TGradient ChannelFilled{};     // the part of the channel left of the thumb
+  TGradient ChannelFilled{};  // the part of the channel left of the thumb
   TFace Thumb{}, ThumbHot{}, ThumbPressed{};
   int ThumbRadius = 3;
-  TColor Grip{};                 // the three ribs on the thumb
+  TColor Grip{};  // the three ribs on the thumb
   float GripAlpha = 0;
   TColor Tick{};
   TColor Focus{};
 };
 
-struct TButtonSection {        // "BUTTON"
+struct TButtonSection {  // "BUTTON"
   TFace Normal{}, Hot{}, Pressed{};
   int Radius = 3;
   TColor Text{};

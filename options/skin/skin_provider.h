@@ -24,13 +24,15 @@ class TsSkinProvider : public TObject {
   // The look the window and its controls are painted with now.
   const TSkin& Look() const;
   // The window's surface at its size in device pixels, its own lengths at the window's scale.
-  void PaintForm(TPainter& painter, int width, int height, const platform::DisplayScale& scale) const;
+  void PaintForm(TPainter& painter, int width, int height,
+                 const platform::DisplayScale& scale) const;
 
   bool ScreenSnap = true;
   int SnapDistance = 10;  // at 100 %
   // The proposed window rectangle with each edge that comes closer than `distance` pixels to the
   // same edge of the work area moved onto it (left before right, top before bottom).
-  static platform::Rect Snap(const platform::Rect& proposed, const platform::Rect& workArea, int distance);
+  static platform::Rect Snap(const platform::Rect& proposed, const platform::Rect& workArea,
+                             int distance);
   // The filter for the window's move loop, finding the work area of the window's monitor; the
   // snap distance grows with the window's scale.
   platform::MoveFilter SnapFilter(std::function<platform::Rect(const platform::Rect&)> workAreaOf,

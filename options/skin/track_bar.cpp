@@ -19,7 +19,10 @@ constexpr int kSideMargin = 4;
 }  // namespace
 
 TsTrackBar::TsTrackBar(TsControlHost& host, platform::Rect bounds, int min, int max, int position)
-    : TsControl(host, bounds), FMin(min), FMax(std::max(min, max)), FPosition(std::clamp(position, min, std::max(min, max))) {
+    : TsControl(host, bounds),
+      FMin(min),
+      FMax(std::max(min, max)),
+      FPosition(std::clamp(position, min, std::max(min, max))) {
   SkinSection = kTrackBarSection;
 }
 
@@ -47,7 +50,9 @@ void TsTrackBar::Scroll(int target) {
 
 int TsTrackBar::Top0() const { return Top() + (Height() - Scale().Px(kGroupHeight)) / 2; }
 
-double TsTrackBar::FirstX() const { return Left() + Scale().Px(kSideMargin) + Scale().Px(kThumbLength) / 2.0; }
+double TsTrackBar::FirstX() const {
+  return Left() + Scale().Px(kSideMargin) + Scale().Px(kThumbLength) / 2.0;
+}
 
 double TsTrackBar::Travel() const {
   return Width() - 2 * Scale().Px(kSideMargin) - Scale().Px(kThumbLength);
@@ -142,7 +147,8 @@ void TsTrackBar::Paint(TPainter& painter, const TSkin& skin, bool showFocus) con
   const TRectF channel{channelLeft, channelY, channelWidth, channelH};
   painter.FillRound(channel, channelRadius, s.Channel);
   const float filled = static_cast<float>(ValueX(FPosition)) - channelLeft;
-  if (filled > 0) painter.FillRound({channelLeft, channelY, filled, channelH}, channelRadius, s.ChannelFilled);
+  if (filled > 0)
+    painter.FillRound({channelLeft, channelY, filled, channelH}, channelRadius, s.ChannelFilled);
   painter.StrokeRound(channel, channelRadius, static_cast<float>(line), s.ChannelBorder);
 
   // A tick per value below the thumb, the first and last a little longer.
@@ -152,13 +158,17 @@ void TsTrackBar::Paint(TPainter& painter, const TSkin& skin, bool showFocus) con
     painter.Fill({ValueX(v), tickTop, ValueX(v) + line, tickTop + length}, s.Tick);
   }
 
-  const TFace& face = FTracking == TTracking::Thumb ? s.ThumbPressed : (Hot() && FThumbHot ? s.ThumbHot : s.Thumb);
-  painter.Face(TRectF::From(thumb), scale.Pxf(static_cast<float>(s.ThumbRadius)), face, static_cast<float>(line));
+  const TFace& face =
+      FTracking == TTracking::Thumb ? s.ThumbPressed : (Hot() && FThumbHot ? s.ThumbHot : s.Thumb);
+  painter.Face(TRectF::From(thumb), scale.Pxf(static_cast<float>(s.ThumbRadius)), face,
+               static_cast<float>(line));
   if (s.GripAlpha > 0) {
     const int cx = ValueX(FPosition);
     const int inset = scale.Px(4);
     for (int dx : {-3, 0, 3})
-      painter.Fill({cx + scale.Px(dx), thumb.Top + inset, cx + scale.Px(dx) + line, thumb.Bottom - inset}, s.Grip, s.GripAlpha);
+      painter.Fill(
+          {cx + scale.Px(dx), thumb.Top + inset, cx + scale.Px(dx) + line, thumb.Bottom - inset},
+          s.Grip, s.GripAlpha);
   }
   if (showFocus) painter.DottedRect(BoundsRect(), s.Focus, 0.95f, line);
 }

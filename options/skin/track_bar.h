@@ -41,7 +41,7 @@ class TsTrackBar : public TsControl {
  private:
   enum class TTracking { None, Thumb, Page };
   int Clamp(int value) const;
-  int Top0() const;  // the top of the thumb
+  int Top0() const;       // the top of the thumb
   double FirstX() const;  // the thumb's centre at the minimum
   double Travel() const;  // how far the thumb's centre goes from the minimum to the maximum
   void Notify();

@@ -19,7 +19,8 @@ std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8
 constexpr std::uint32_t kLanes = 0x00FF00FFu;
 
 std::uint32_t Word(const Pixel32& p) {
-  return std::uint32_t{p.b} | std::uint32_t{p.g} << 8 | std::uint32_t{p.r} << 16 | std::uint32_t{p.a} << 24;
+  return std::uint32_t{p.b} | std::uint32_t{p.g} << 8 | std::uint32_t{p.r} << 16 |
+         std::uint32_t{p.a} << 24;
 }
 
 // Both lanes' (a * w) / 256 for weights up to 256.
@@ -33,7 +34,8 @@ inline std::uint32_t Bilinear(const PixelBuffer& ALayer, std::int32_t AU, std::i
   const int x0 = AU >> 16, y0 = AV >> 16;
   const std::uint32_t fx = (static_cast<std::uint32_t>(AU) >> 12) & 15u;
   const std::uint32_t fy = (static_cast<std::uint32_t>(AV) >> 12) & 15u;
-  const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy), w10 = (16 - fx) * fy, w11 = fx * fy;
+  const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy), w10 = (16 - fx) * fy,
+                      w11 = fx * fy;
   std::uint32_t p00 = 0, p01 = 0, p10 = 0, p11 = 0;
   if (x0 >= 0 && y0 >= 0 && x0 + 1 < ALayer.Width() && y0 + 1 < ALayer.Height()) {
     const Pixel32* top = ALayer.Row(y0) + x0;
@@ -44,7 +46,8 @@ inline std::uint32_t Bilinear(const PixelBuffer& ALayer, std::int32_t AU, std::i
     p11 = Word(bottom[1]);
   } else {
     auto at = [&ALayer](int x, int y) {
-      return x >= 0 && y >= 0 && x < ALayer.Width() && y < ALayer.Height() ? Word(ALayer.At(x, y)) : 0u;
+      return x >= 0 && y >= 0 && x < ALayer.Width() && y < ALayer.Height() ? Word(ALayer.At(x, y))
+                                                                           : 0u;
     };
     p00 = at(x0, y0);
     p01 = at(x0 + 1, y0);
@@ -53,7 +56,8 @@ inline std::uint32_t Bilinear(const PixelBuffer& ALayer, std::int32_t AU, std::i
   }
   if ((p00 | p01 | p10 | p11) == 0) return 0;
   // The four weights sum to 256, so each lane's sum stays below 65536.
-  const std::uint32_t low = (p00 & kLanes) * w00 + (p01 & kLanes) * w01 + (p10 & kLanes) * w10 + (p11 & kLanes) * w11;
+  const std::uint32_t low =
+      (p00 & kLanes) * w00 + (p01 & kLanes) * w01 + (p10 & kLanes) * w10 + (p11 & kLanes) * w11;
   const std::uint32_t high = ((p00 >> 8) & kLanes) * w00 + ((p01 >> 8) & kLanes) * w01 +
                              ((p10 >> 8) & kLanes) * w10 + ((p11 >> 8) & kLanes) * w11;
   return ((low + 0x00800080u) >> 8 & kLanes) | ((high + 0x00800080u) & ~kLanes);
@@ -62,7 +66,8 @@ inline std::uint32_t Bilinear(const PixelBuffer& ALayer, std::int32_t AU, std::i
 // The mean of four samples, each lane's sum of four bytes fitting its half of the word.
 std::uint32_t Mean4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   const std::uint32_t low = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes);
-  const std::uint32_t high = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes);
+  const std::uint32_t high =
+      ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes);
   return ((low + 0x00020002u) >> 2 & kLanes) | (((high + 0x00020002u) << 6) & ~kLanes);
 }
 
@@ -105,7 +110,8 @@ struct TWalk {
 
 std::int32_t Fixed(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
 
-TWalk StartWalk(double ACentreX, double ACentreY, double AScale, double AAngle, double ADX, double ADY) {
+TWalk StartWalk(double ACentreX, double ACentreY, double AScale, double AAngle, double ADX,
+                double ADY) {
   // Turning the picture clockwise shows at each place what lay there turned back.
   const double c = std::cos(AAngle) * AScale, s = std::sin(AAngle) * AScale;
   TWalk w;
@@ -127,8 +133,9 @@ inline std::uint32_t Footprint(const PixelBuffer& ALayer, const TWalk& AWalk) {
   } else {
     const std::int32_t du = AWalk.QU + AWalk.QU2, dv = AWalk.QV + AWalk.QV2;
     const std::int32_t eu = AWalk.QU - AWalk.QU2, ev = AWalk.QV - AWalk.QV2;
-    return Mean4(Bilinear(ALayer, AWalk.U - du, AWalk.V - dv), Bilinear(ALayer, AWalk.U + du, AWalk.V + dv),
-                 Bilinear(ALayer, AWalk.U - eu, AWalk.V - ev), Bilinear(ALayer, AWalk.U + eu, AWalk.V + ev));
+    return Mean4(
+        Bilinear(ALayer, AWalk.U - du, AWalk.V - dv), Bilinear(ALayer, AWalk.U + du, AWalk.V + dv),
+        Bilinear(ALayer, AWalk.U - eu, AWalk.V - ev), Bilinear(ALayer, AWalk.U + eu, AWalk.V + ev));
   }
 }
 
@@ -141,7 +148,8 @@ inline void Store(Pixel32& ADest, std::uint32_t ASample) {
 // One span of a row: the layer under one turn, the other turn, or both mixed, each sample put by
 // kPut (over an opaque pixel, or stored as it is).
 template <bool kFour, bool kOver>
-void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B, std::uint32_t AWeight2) {
+void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B,
+                   std::uint32_t AWeight2) {
   auto put = [](Pixel32& dest, std::uint32_t sample) {
     if constexpr (kOver)
       Over(dest, sample);
@@ -149,9 +157,11 @@ void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A
       Store(dest, sample);
   };
   if (AWeight2 == 0) {
-    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV) put(AOut[i], Footprint<kFour>(ALayer, A));
+    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV)
+      put(AOut[i], Footprint<kFour>(ALayer, A));
   } else if (AWeight2 >= 256) {
-    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV) put(AOut[i], Footprint<kFour>(ALayer, B));
+    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV)
+      put(AOut[i], Footprint<kFour>(ALayer, B));
   } else {
     for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV, B.U += B.DU, B.V += B.DV) {
       const std::uint32_t a = Footprint<kFour>(ALayer, A), b = Footprint<kFour>(ALayer, B);
@@ -179,7 +189,8 @@ struct WeightTable {
   WeightTable() {
     for (int fy = 0; fy < 16; ++fy) {
       for (int fx = 0; fx < 16; ++fx) {
-        const auto w00 = static_cast<short>((16 - fx) * (16 - fy)), w01 = static_cast<short>(fx * (16 - fy));
+        const auto w00 = static_cast<short>((16 - fx) * (16 - fy)),
+                   w01 = static_cast<short>(fx * (16 - fy));
         const auto w10 = static_cast<short>((16 - fx) * fy), w11 = static_cast<short>(fx * fy);
         Pairs[fy * 16 + fx] = {_mm_setr_epi16(w00, w00, w00, w00, w01, w01, w01, w01),
                                _mm_setr_epi16(w10, w10, w10, w10, w11, w11, w11, w11)};
@@ -208,8 +219,9 @@ inline __m128i Bilinear(const TView& AView, std::int32_t AU, std::int32_t AV) {
   if constexpr (!kInside) {
     const PixelBuffer& layer = *AView.Layer;
     if (x0 < 0 || y0 < 0 || x0 + 1 >= layer.Width() || y0 + 1 >= layer.Height()) {
-      return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(platform::Bilinear(layer, AU, AV))),
-                               _mm_setzero_si128());
+      return _mm_unpacklo_epi8(
+          _mm_cvtsi32_si128(static_cast<int>(platform::Bilinear(layer, AU, AV))),
+          _mm_setzero_si128());
     }
   }
   const std::uint32_t fx = (static_cast<std::uint32_t>(AU) >> 12) & 15u;
@@ -218,7 +230,8 @@ inline __m128i Bilinear(const TView& AView, std::int32_t AU, std::int32_t AV) {
   const __m128i zero = _mm_setzero_si128();
   const std::uint8_t* top = AView.Base + y0 * AView.Stride + std::ptrdiff_t{x0} * 4;
   const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-  const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + AView.Stride)), zero);
+  const __m128i b = _mm_unpacklo_epi8(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + AView.Stride)), zero);
   const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, w.Top), _mm_mullo_epi16(b, w.Bottom));
   const __m128i both = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
   return _mm_srli_epi16(_mm_add_epi16(both, _mm_set1_epi16(128)), 8);
@@ -231,23 +244,26 @@ inline __m128i Footprint(const TView& AView, const TWalk& AWalk) {
   } else {
     const std::int32_t du = AWalk.QU + AWalk.QU2, dv = AWalk.QV + AWalk.QV2;
     const std::int32_t eu = AWalk.QU - AWalk.QU2, ev = AWalk.QV - AWalk.QV2;
-    const __m128i sum = _mm_add_epi16(_mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - du, AWalk.V - dv),
-                                                    sse2::Bilinear<kInside>(AView, AWalk.U + du, AWalk.V + dv)),
-                                      _mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - eu, AWalk.V - ev),
-                                                    sse2::Bilinear<kInside>(AView, AWalk.U + eu, AWalk.V + ev)));
+    const __m128i sum =
+        _mm_add_epi16(_mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - du, AWalk.V - dv),
+                                    sse2::Bilinear<kInside>(AView, AWalk.U + du, AWalk.V + dv)),
+                      _mm_add_epi16(sse2::Bilinear<kInside>(AView, AWalk.U - eu, AWalk.V - ev),
+                                    sse2::Bilinear<kInside>(AView, AWalk.U + eu, AWalk.V + ev)));
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2);
   }
 }
 
 inline void Store(Pixel32& ADest, __m128i ASample) {
-  const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(ASample, ASample)));
+  const auto word =
+      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(ASample, ASample)));
   platform::Store(ADest, word);
 }
 
 inline void Over(Pixel32& ADest, __m128i ASample) {
   const auto alpha = static_cast<short>(_mm_extract_epi16(ASample, 3));
   if (alpha == 255) {
-    const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(ASample, ASample)));
+    const auto word =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(ASample, ASample)));
     ADest.b = static_cast<std::uint8_t>(word);
     ADest.g = static_cast<std::uint8_t>(word >> 8);
     ADest.r = static_cast<std::uint8_t>(word >> 16);
@@ -274,15 +290,19 @@ void Span(Pixel32* AOut, int ACount, const TView& AView, TWalk A, TWalk B, std::
       sse2::Store(dest, sample);
   };
   if (AWeight2 == 0) {
-    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV) put(AOut[i], sse2::Footprint<kFour, kInside>(AView, A));
+    for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV)
+      put(AOut[i], sse2::Footprint<kFour, kInside>(AView, A));
   } else if (AWeight2 >= 256) {
-    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV) put(AOut[i], sse2::Footprint<kFour, kInside>(AView, B));
+    for (int i = 0; i < ACount; ++i, B.U += B.DU, B.V += B.DV)
+      put(AOut[i], sse2::Footprint<kFour, kInside>(AView, B));
   } else {
     const __m128i w1 = _mm_set1_epi16(static_cast<short>(256 - AWeight2));
     const __m128i w2 = _mm_set1_epi16(static_cast<short>(AWeight2));
     for (int i = 0; i < ACount; ++i, A.U += A.DU, A.V += A.DV, B.U += B.DU, B.V += B.DV) {
-      const __m128i a = sse2::Footprint<kFour, kInside>(AView, A), b = sse2::Footprint<kFour, kInside>(AView, B);
-      put(AOut[i], _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, w1), 8), _mm_srli_epi16(_mm_mullo_epi16(b, w2), 8)));
+      const __m128i a = sse2::Footprint<kFour, kInside>(AView, A),
+                    b = sse2::Footprint<kFour, kInside>(AView, B);
+      put(AOut[i], _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, w1), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(b, w2), 8)));
     }
   }
 }
@@ -294,7 +314,8 @@ bool WalkInside(const PixelBuffer& ALayer, const TWalk& AWalk, int ACount) {
   const std::int32_t reachV = std::abs(AWalk.QV) + std::abs(AWalk.QV2);
   const std::int64_t lastU = AWalk.U + std::int64_t{AWalk.DU} * (ACount - 1);
   const std::int64_t lastV = AWalk.V + std::int64_t{AWalk.DV} * (ACount - 1);
-  const std::int64_t maxU = (std::int64_t{ALayer.Width() - 1} << 16) - 1, maxV = (std::int64_t{ALayer.Height() - 1} << 16) - 1;
+  const std::int64_t maxU = (std::int64_t{ALayer.Width() - 1} << 16) - 1,
+                     maxV = (std::int64_t{ALayer.Height() - 1} << 16) - 1;
   for (const std::int64_t u : {std::int64_t{AWalk.U}, lastU})
     if (u - reachU < 0 || u + reachU > maxU) return false;
   for (const std::int64_t v : {std::int64_t{AWalk.V}, lastV})
@@ -303,9 +324,12 @@ bool WalkInside(const PixelBuffer& ALayer, const TWalk& AWalk, int ACount) {
 }
 
 template <bool kFour, bool kOver>
-void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B, std::uint32_t AWeight2) {
-  const TView view{&ALayer, reinterpret_cast<const std::uint8_t*>(ALayer.Row(0)), ALayer.Stride(), Weights().Pairs};
-  const bool inside = (AWeight2 >= 256 || WalkInside(ALayer, A, ACount)) && (AWeight2 == 0 || WalkInside(ALayer, B, ACount));
+void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B,
+                   std::uint32_t AWeight2) {
+  const TView view{&ALayer, reinterpret_cast<const std::uint8_t*>(ALayer.Row(0)), ALayer.Stride(),
+                   Weights().Pairs};
+  const bool inside = (AWeight2 >= 256 || WalkInside(ALayer, A, ACount)) &&
+                      (AWeight2 == 0 || WalkInside(ALayer, B, ACount));
   if (inside)
     Span<kFour, kOver, true>(AOut, ACount, view, A, B, AWeight2);
   else
@@ -336,14 +360,17 @@ PixelBuffer Halved(const PixelBuffer& APremul) {
     const Pixel32* bottom = APremul.Row(2 * y + 1);
     Pixel32* out = half.Row(y);
     for (int x = 0; x < half.Width(); ++x) {
-      const std::uint32_t word = Mean4(Word(top[2 * x]), Word(top[2 * x + 1]), Word(bottom[2 * x]), Word(bottom[2 * x + 1]));
+      const std::uint32_t word = Mean4(Word(top[2 * x]), Word(top[2 * x + 1]), Word(bottom[2 * x]),
+                                       Word(bottom[2 * x + 1]));
       Store(out[x], word);
     }
   }
   return half;
 }
 
-TRing VisibleRing(const PixelBuffer& APremul) { return VisibleRing(APremul, APremul.Width() / 2.0, APremul.Height() / 2.0); }
+TRing VisibleRing(const PixelBuffer& APremul) {
+  return VisibleRing(APremul, APremul.Width() / 2.0, APremul.Height() / 2.0);
+}
 
 TRing VisibleRing(const PixelBuffer& APremul, double ACentreX, double ACentreY) {
   const double cx = ACentreX, cy = ACentreY;
@@ -368,7 +395,8 @@ namespace {
 template <bool kOver>
 void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlacement& APlacement) {
   const int side = std::min(ADest.Width(), ADest.Height());
-  if (side <= 0 || APremul.Empty() || APlacement.Ring.Outer <= 0.0 || APlacement.Scale <= 0.0) return;
+  if (side <= 0 || APremul.Empty() || APlacement.Ring.Outer <= 0.0 || APlacement.Scale <= 0.0)
+    return;
   const double centreX = APlacement.CentreX < 0.0 ? APremul.Width() / 2.0 : APlacement.CentreX;
   const double centreY = APlacement.CentreX < 0.0 ? APremul.Height() / 2.0 : APlacement.CentreY;
   const double destCentre = side / 2.0;
@@ -383,7 +411,8 @@ void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlac
     const bool hole = hole0 < holeEnd;
     Pixel32* out = ADest.Row(y);
     const double dy = y + 0.5 - destCentre;
-    const std::pair<int, int> spans[] = {{from0, hole ? std::max(from0, hole0) : end0}, {hole ? holeEnd : end0, end0}};
+    const std::pair<int, int> spans[] = {{from0, hole ? std::max(from0, hole0) : end0},
+                                         {hole ? holeEnd : end0, end0}};
     for (const auto& [from, to] : spans) {
       if (from >= to) continue;
       const double dx = from + 0.5 - destCentre;
@@ -406,7 +435,8 @@ void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlac
 
 }  // namespace
 
-void CompositeLayerOver(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlacement& APlacement) {
+void CompositeLayerOver(PixelBuffer& ADest, const PixelBuffer& APremul,
+                        const TLayerPlacement& APlacement) {
   DrawPlaced<true>(ADest, APremul, APlacement);
 }
 

@@ -12,8 +12,10 @@ namespace {
 
 // The byte count of a tight width x height buffer, refused when it does not fit the address space.
 std::size_t ByteCount(int width, int height) {
-  const auto pixels = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
-  constexpr unsigned long long kLimit = static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(Pixel32);
+  const auto pixels =
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  constexpr unsigned long long kLimit =
+      static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(Pixel32);
   if (pixels > kLimit) throw std::bad_alloc();
   return static_cast<std::size_t>(pixels) * sizeof(Pixel32);
 }
@@ -45,8 +47,10 @@ PixelBuffer PixelBuffer::Wrap(void* pixels, int width, int height, std::ptrdiff_
 
 bool PixelBuffer::ReuseFor(int width, int height) {
   if (!FStorage || width <= 0 || height <= 0) return false;
-  const auto pixels = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
-  if (pixels > FCapacity / sizeof(Pixel32) || pixels * sizeof(Pixel32) * 2 < FCapacity) return false;
+  const auto pixels =
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  if (pixels > FCapacity / sizeof(Pixel32) || pixels * sizeof(Pixel32) * 2 < FCapacity)
+    return false;
   FWidth = width;
   FHeight = height;
   FStride = static_cast<std::ptrdiff_t>(width) * static_cast<std::ptrdiff_t>(sizeof(Pixel32));

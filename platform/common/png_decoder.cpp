@@ -27,7 +27,8 @@ struct DecodeContext {
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
   auto* context = static_cast<DecodeContext*>(png_get_error_ptr(png));
-  std::strncpy(context->message, message != nullptr ? message : "PNG error", sizeof context->message - 1);
+  std::strncpy(context->message, message != nullptr ? message : "PNG error",
+               sizeof context->message - 1);
   context->message[sizeof context->message - 1] = '\0';
   png_longjmp(png, 1);
 }
@@ -48,11 +49,13 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   const int colorType = png_get_color_type(png, info);
   const int bitDepth = png_get_bit_depth(png, info);
   // Palette, low-bit grey and tRNS all become 8-bit channels with a real alpha channel.
-  if (colorType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8 || png_get_valid(png, info, PNG_INFO_tRNS)) {
+  if (colorType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8 ||
+      png_get_valid(png, info, PNG_INFO_tRNS)) {
     png_set_expand(png);
   }
   if (bitDepth == 16) png_set_strip_16(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
   png_set_bgr(png);
   // Adds an opaque alpha byte where the image has none; a no-op for images that carry alpha.
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);

@@ -36,8 +36,8 @@ int XftDpi() {
   if (!database) return DisplayScale::kBaseDpi;
   char* type = nullptr;
   XrmValue value{};
-  if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) || value.addr == nullptr ||
-      type == nullptr || std::strcmp(type, "String") != 0) {
+  if (!XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) ||
+      value.addr == nullptr || type == nullptr || std::strcmp(type, "String") != 0) {
     return DisplayScale::kBaseDpi;
   }
   char* end = nullptr;

@@ -65,7 +65,9 @@ const Candidate kSansBold[] = {
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    auto lower = [](char16_t c) {
+      return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    };
     return lower(x) == lower(y);
   });
 }
@@ -73,7 +75,9 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 // The files to try for a request, best first.
 std::vector<Candidate> CandidatesFor(const FontSpec& font) {
   std::vector<Candidate> list;
-  auto add = [&list](const auto& group) { list.insert(list.end(), std::begin(group), std::end(group)); };
+  auto add = [&list](const auto& group) {
+    list.insert(list.end(), std::begin(group), std::end(group));
+  };
   if (SameName(font.Face, u"Arial Black")) {
     if (font.Italic) add(kHeavyItalic);
     add(kHeavy);
@@ -133,7 +137,8 @@ class FontEngine {
   // The face for a request, or null when no font file could be opened at all.
   LoadedFace* Face(const FontSpec& font) {
     const auto key = std::make_tuple(font.Face, font.HeightPx, font.Bold, font.Italic);
-    if (auto it = FCache.find(key); it != FCache.end()) return it->second.Face ? &it->second : nullptr;
+    if (auto it = FCache.find(key); it != FCache.end())
+      return it->second.Face ? &it->second : nullptr;
     LoadedFace& entry = FCache[key];
     if (FLibrary == nullptr) return nullptr;
     std::vector<Candidate> candidates = CandidatesFor(font);
@@ -165,7 +170,8 @@ std::u32string CodePoints(std::u16string_view text) {
   std::u32string result;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00U);
       ++i;
     }
@@ -213,11 +219,14 @@ int Advance(const LoadedFace* loaded, const FontSpec& font, char32_t c) {
   return static_cast<int>((loaded->Face->glyph->advance.x + 32) >> 6);
 }
 
-void BlendCoverage(PixelBuffer& target, const Rect& clip, int x, int y, int coverage, TextColor color) {
+void BlendCoverage(PixelBuffer& target, const Rect& clip, int x, int y, int coverage,
+                   TextColor color) {
   if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom || coverage <= 0) return;
   Pixel32& p = target.At(x, y);
   const int a = std::min(coverage, 255);
-  auto mix = [a](int under, int over) { return static_cast<std::uint8_t>((over * a + under * (255 - a) + 127) / 255); };
+  auto mix = [a](int under, int over) {
+    return static_cast<std::uint8_t>((over * a + under * (255 - a) + 127) / 255);
+  };
   p.r = mix(p.r, color.R);
   p.g = mix(p.g, color.G);
   p.b = mix(p.b, color.B);

@@ -37,7 +37,8 @@ GlobalPointerState GlobalPointer() {
       Window root = 0, child = 0;
       int rootX = 0, rootY = 0, x = 0, y = 0;
       unsigned int mask = 0;
-      if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+      if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                        &mask)) {
         state.At = {rootX, rootY};
         state.ButtonHeld = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
         return state;

@@ -38,7 +38,8 @@ struct ImageImpl {
   const PixelBuffer& Premultiplied() {
     std::call_once(premultipliedOnce, [this] {
       PixelBuffer copy(pixels.Width(), pixels.Height());
-      for (int y = 0; y < pixels.Height(); ++y) portable::PremultiplyRow(copy.Row(y), pixels.Row(y), pixels.Width());
+      for (int y = 0; y < pixels.Height(); ++y)
+        portable::PremultiplyRow(copy.Row(y), pixels.Row(y), pixels.Width());
       premultiplied = std::move(copy);
     });
     return premultiplied;
@@ -55,7 +56,9 @@ struct GraphicsImpl {
 };
 
 ImageImpl* ImageOf(const Image& image) { return static_cast<ImageImpl*>(image.Native()); }
-GraphicsImpl* GraphicsOf(const Graphics& graphics) { return static_cast<GraphicsImpl*>(graphics.Native()); }
+GraphicsImpl* GraphicsOf(const Graphics& graphics) {
+  return static_cast<GraphicsImpl*>(graphics.Native());
+}
 
 // The start-up tokens handed out and not yet shut down.
 struct Library {
@@ -103,7 +106,8 @@ struct CompositeTarget {
 
 void CompositeRow(void* context, int y, const Pixel32* row) {
   const auto* target = static_cast<const CompositeTarget*>(context);
-  portable::CompositePremultipliedRow(target->surface->Row(target->y + y) + target->x, row, target->width);
+  portable::CompositePremultipliedRow(target->surface->Row(target->y + y) + target->x, row,
+                                      target->width);
 }
 
 void StoreStraightRow(void* context, int y, const Pixel32* row) {
@@ -157,7 +161,8 @@ Image CreateBitmapFromFile(const std::u16string& path) {
   if (!Running()) return {};
   std::ifstream file(Utf16ToUtf8(path), std::ios::binary);
   if (!file) return {};
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
   if (file.bad()) return {};
   return DecodeImage(bytes.data(), bytes.size());
 }
@@ -186,7 +191,8 @@ std::uint32_t GetImageHeight(const Image& image) {
 Image GetImageThumbnail(const Image& image, std::uint32_t width, std::uint32_t height) {
   ImageImpl* source = ImageOf(image);
   constexpr std::uint32_t kMaxSide = 0x7FFFFFFF;
-  if (source == nullptr || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return {};
+  if (source == nullptr || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    return {};
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
   try {
@@ -224,12 +230,16 @@ void DrawImageRectRectI(const Graphics& graphics, const Image& image, int x, int
   PixelBuffer& surface = target->target->pixels;
 
   // Only the part of the source rectangle inside the image is drawn, where it would land.
-  long long left = x, top = y, right = static_cast<long long>(x) + width, bottom = static_cast<long long>(y) + height;
+  long long left = x, top = y, right = static_cast<long long>(x) + width,
+            bottom = static_cast<long long>(y) + height;
   const long long sx0 = std::max(0, sourceX), sy0 = std::max(0, sourceY);
-  const long long sx1 = std::min<long long>(pixels.Width(), static_cast<long long>(sourceX) + sourceWidth);
-  const long long sy1 = std::min<long long>(pixels.Height(), static_cast<long long>(sourceY) + sourceHeight);
+  const long long sx1 =
+      std::min<long long>(pixels.Width(), static_cast<long long>(sourceX) + sourceWidth);
+  const long long sy1 =
+      std::min<long long>(pixels.Height(), static_cast<long long>(sourceY) + sourceHeight);
   if (sx0 >= sx1 || sy0 >= sy1) return;
-  if (sx0 != sourceX || sy0 != sourceY || sx1 - sourceX != sourceWidth || sy1 - sourceY != sourceHeight) {
+  if (sx0 != sourceX || sy0 != sourceY || sx1 - sourceX != sourceWidth ||
+      sy1 - sourceY != sourceHeight) {
     left = x + (sx0 - sourceX) * width / sourceWidth;
     right = x + (sx1 - sourceX) * width / sourceWidth;
     top = y + (sy0 - sourceY) * height / sourceHeight;
@@ -243,14 +253,16 @@ void DrawImageRectRectI(const Graphics& graphics, const Image& image, int x, int
 
   // The visible part of the destination rectangle, in its own coordinates.
   const long long vx0 = std::max(0LL, -left), vy0 = std::max(0LL, -top);
-  const long long vx1 = std::min(destW, surface.Width() - left), vy1 = std::min(destH, surface.Height() - top);
+  const long long vx1 = std::min(destW, surface.Width() - left),
+                  vy1 = std::min(destH, surface.Height() - top);
   if (vx0 >= vx1 || vy0 >= vy1) return;
   const int visibleWidth = static_cast<int>(vx1 - vx0);
 
   if (destW == srcW && destH == srcH) {
     for (long long row = vy0; row < vy1; ++row) {
       portable::CompositeStraightRow(surface.Row(static_cast<int>(top + row)) + (left + vx0),
-                                     pixels.Row(static_cast<int>(srcY + row)) + (srcX + vx0), visibleWidth);
+                                     pixels.Row(static_cast<int>(srcY + row)) + (srcX + vx0),
+                                     visibleWidth);
     }
     return;
   }
@@ -259,9 +271,11 @@ void DrawImageRectRectI(const Graphics& graphics, const Image& image, int x, int
     const Filter filter = FilterFor(target->mode);
     const auto xWeights = portable::CachedAxisWeights(srcW, static_cast<int>(destW), filter);
     const auto yWeights = portable::CachedAxisWeights(srcH, static_cast<int>(destH), filter);
-    CompositeTarget sink{&surface, static_cast<int>(left + vx0), static_cast<int>(top), visibleWidth};
+    CompositeTarget sink{&surface, static_cast<int>(left + vx0), static_cast<int>(top),
+                         visibleWidth};
     portable::Resample(source->Premultiplied(), srcX, srcY, *xWeights, *yWeights,
-                       {static_cast<int>(vx0), static_cast<int>(vy0), static_cast<int>(vx1), static_cast<int>(vy1)},
+                       {static_cast<int>(vx0), static_cast<int>(vy0), static_cast<int>(vx1),
+                        static_cast<int>(vy1)},
                        CompositeRow, &sink);
   } catch (const std::bad_alloc&) {
     // GDI+ reports OutOfMemory here, which nobody inspects: the draw simply does not happen.

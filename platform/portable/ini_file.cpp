@@ -12,8 +12,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
 std::string_view Trim(std::string_view text) {
@@ -151,11 +152,13 @@ bool IsIniBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
 }
 
-std::optional<std::string_view> IniText::Find(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> IniText::Find(std::string_view section,
+                                              std::string_view key) const {
   const Location location = Locate(FText, section, key);
   if (!location.entryFound || !location.entryParsed.hasValue) return std::nullopt;
-  return std::string_view(FText).substr(location.entryParsed.valueBegin,
-                                        location.entryParsed.valueEnd - location.entryParsed.valueBegin);
+  return std::string_view(FText).substr(
+      location.entryParsed.valueBegin,
+      location.entryParsed.valueEnd - location.entryParsed.valueBegin);
 }
 
 void IniText::Set(std::string_view section, std::string_view key, std::string_view value) {

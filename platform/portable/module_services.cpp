@@ -32,7 +32,8 @@ ResourceUsage CurrentResourceUsage() {
   // The second field of statm is the resident set in pages.
   std::ifstream statm("/proc/self/statm");
   std::uint64_t size = 0, resident = 0;
-  if (statm >> size >> resident) usage.memoryBytes = resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  if (statm >> size >> resident)
+    usage.memoryBytes = resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
   return usage;
 }
 

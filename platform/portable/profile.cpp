@@ -52,7 +52,8 @@ enum class ReadOutcome { kRead, kMissing, kFailed };
 
 ReadOutcome ReadWholeFile(const std::string& path, std::string& text) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadOutcome::kMissing : ReadOutcome::kFailed;
+  if (file.Get() < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? ReadOutcome::kMissing : ReadOutcome::kFailed;
   text.clear();
   char buffer[16384];
   for (;;) {
@@ -103,18 +104,22 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
     ::unlink(temporary.c_str());
     return portable::RefuseWith(error);
   };
-  if (existing != nullptr && ::fchmod(file.Get(), existing->st_mode & 07777) != 0) return discard(errno);
+  if (existing != nullptr && ::fchmod(file.Get(), existing->st_mode & 07777) != 0)
+    return discard(errno);
   if (!WriteAll(file.Get(), text) || ::fsync(file.Get()) != 0) return discard(errno);
   if (!file.Close()) return discard(errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return discard(errno);
   return true;
 }
 
-bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // A value with one pair of enclosing quotes (single or double) loses them.
 std::u16string_view WithoutQuotes(std::u16string_view value) {
-  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+      value.back() == value.front())
     return value.substr(1, value.size() - 2);
   return value;
 }
@@ -122,13 +127,14 @@ std::u16string_view WithoutQuotes(std::u16string_view value) {
 }  // namespace
 
 std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16string_view key,
-                                       std::u16string_view defaultValue, std::uint32_t size,
-                                       const std::u16string& fileName) {
+                                        std::u16string_view defaultValue, std::uint32_t size,
+                                        const std::u16string& fileName) {
   std::u16string value(defaultValue);
   std::string text;
   if (ReadWholeFile(Utf16ToUtf8(fileName), text) == ReadOutcome::kRead) {
     const portable::IniText ini(std::move(text));
-    if (const auto found = ini.Find(Utf16ToUtf8(section), Utf16ToUtf8(key))) value = Utf8ToUtf16(*found);
+    if (const auto found = ini.Find(Utf16ToUtf8(section), Utf16ToUtf8(key)))
+      value = Utf8ToUtf16(*found);
   }
   // The value comes back as a string in a buffer, which ends at its first null character.
   value.resize(std::min(value.find(u'\0'), value.size()));
@@ -139,14 +145,15 @@ std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16str
 }
 
 bool WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
-                               std::u16string_view value, const std::u16string& fileName) {
+                                std::u16string_view value, const std::u16string& fileName) {
   const std::string sectionText = Utf16ToUtf8(section);
   const std::string keyText = Utf16ToUtf8(key);
   const std::string valueText = Utf16ToUtf8(value);
   // A line break would split the entry into lines of its own, and "=" in a name would move the
   // name's end: the written entry would not read back.
-  if (sectionText.empty() || keyText.empty() || HoldsLineBreak(sectionText) || HoldsLineBreak(keyText) ||
-      HoldsLineBreak(valueText) || keyText.find('=') != std::string::npos) {
+  if (sectionText.empty() || keyText.empty() || HoldsLineBreak(sectionText) ||
+      HoldsLineBreak(keyText) || HoldsLineBreak(valueText) ||
+      keyText.find('=') != std::string::npos) {
     portable::SetLastErrorCode(kErrorInvalidParameter);
     return false;
   }

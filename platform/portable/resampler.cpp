@@ -38,7 +38,8 @@ struct Taps {
 };
 
 Taps RawTaps(double centre, double support) {
-  return {static_cast<int>(std::floor(centre - support)) + 1, static_cast<int>(std::ceil(centre + support)) - 1};
+  return {static_cast<int>(std::floor(centre - support)) + 1,
+          static_cast<int>(std::ceil(centre + support)) - 1};
 }
 
 // Rounds the weights of one destination pixel to fixed point by rounding their running sum, so
@@ -85,7 +86,8 @@ void HorizontalPass(const std::uint8_t* source, const AxisWeights& axis, int x0,
     for (int k = 0; k < taps; ++k, s += 4) {
       for (int c = 0; c < 4; ++c) sum[c] += w[k] * s[c];
     }
-    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::int16_t>((sum[c] + kRound) >> kIntermediateShift);
+    for (int c = 0; c < 4; ++c)
+      out[c] = static_cast<std::int16_t>((sum[c] + kRound) >> kIntermediateShift);
   }
 }
 
@@ -116,18 +118,21 @@ void VerticalPassFromSource(const std::uint8_t* const* rows, const std::int16_t*
     const std::int32_t weight = weights[k];
     for (std::size_t i = 0; i < count; ++i) accumulator[i] += weight * row[i];
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(accumulator[i] >> kIntermediateShift);
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<std::int16_t>(accumulator[i] >> kIntermediateShift);
 }
 
 // One vertically filtered row, whose first value belongs to source column `firstColumn`, filtered
 // horizontally into the finished pixels of the visible columns [x0, x1).
-void HorizontalPassToPixels(const std::int16_t* row, int firstColumn, const AxisWeights& axis, int x0, int x1,
-                            Pixel32* out) {
+void HorizontalPassToPixels(const std::int16_t* row, int firstColumn, const AxisWeights& axis,
+                            int x0, int x1, Pixel32* out) {
   constexpr std::int32_t kRound = 1 << (kFinalShift - 1);
   const int taps = axis.taps;
   auto* bytes = reinterpret_cast<std::uint8_t*>(out);
   for (int x = x0; x < x1; ++x, bytes += 4) {
-    const std::int16_t* s = row + static_cast<std::ptrdiff_t>(axis.start[static_cast<std::size_t>(x)] - firstColumn) * 4;
+    const std::int16_t* s =
+        row +
+        static_cast<std::ptrdiff_t>(axis.start[static_cast<std::size_t>(x)] - firstColumn) * 4;
     const std::int16_t* w = axis.weights.data() + static_cast<std::ptrdiff_t>(x) * taps;
     std::int32_t sum[4] = {kRound, kRound, kRound, kRound};
     for (int k = 0; k < taps; ++k, s += 4) {
@@ -148,13 +153,15 @@ void HorizontalPassToPixels(const std::int16_t* row, int firstColumn, const Axis
 
 // Two adjacent taps' weights, repeated for madd.
 inline __m128i WeightPair(std::int16_t first, std::int16_t second) {
-  const std::uint32_t pair = static_cast<std::uint16_t>(first) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16;
+  const std::uint32_t pair = static_cast<std::uint16_t>(first) |
+                             static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16;
   return _mm_set1_epi32(static_cast<std::int32_t>(pair));
 }
 
 // The two pixels in the low 8 bytes, interleaved by channel and widened to 16 bits.
 inline __m128i InterleavePair(__m128i pixels) {
-  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(pixels, _mm_srli_si128(pixels, 4)), _mm_setzero_si128());
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(pixels, _mm_srli_si128(pixels, 4)),
+                           _mm_setzero_si128());
 }
 
 // Each pixel's alpha byte copied into its colour bytes, then colour limited to alpha.
@@ -175,10 +182,13 @@ void HorizontalPassSse2(const std::uint8_t* source, const AxisWeights& axis, int
   if (taps == 4) {
     // Enlarging always reads four taps: one 16-byte load, two madds per pixel.
     for (int x = x0; x < x1; ++x, out += 4) {
-      const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + static_cast<std::ptrdiff_t>(start[x]) * 4));
-      const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + static_cast<std::ptrdiff_t>(x) * 4));
-      const __m128i sum = _mm_add_epi32(_mm_madd_epi16(InterleavePair(pixels), _mm_shuffle_epi32(w, 0x00)),
-                                        _mm_madd_epi16(InterleavePair(_mm_srli_si128(pixels, 8)), _mm_shuffle_epi32(w, 0x55)));
+      const __m128i pixels = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(source + static_cast<std::ptrdiff_t>(start[x]) * 4));
+      const __m128i w = _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(weights + static_cast<std::ptrdiff_t>(x) * 4));
+      const __m128i sum = _mm_add_epi32(
+          _mm_madd_epi16(InterleavePair(pixels), _mm_shuffle_epi32(w, 0x00)),
+          _mm_madd_epi16(InterleavePair(_mm_srli_si128(pixels, 8)), _mm_shuffle_epi32(w, 0x55)));
       const __m128i result = _mm_srai_epi32(_mm_add_epi32(sum, round), kIntermediateShift);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(result, result));
     }
@@ -197,7 +207,8 @@ void HorizontalPassSse2(const std::uint8_t* source, const AxisWeights& axis, int
       std::int32_t last;
       std::memcpy(&last, s + 4 * k, sizeof last);
       // One pixel widened to 32-bit lanes: b 0 g 0 r 0 a 0 as 16-bit pairs.
-      const __m128i pixel = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
+      const __m128i pixel =
+          _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
       sum = _mm_add_epi32(sum, _mm_madd_epi16(pixel, WeightPair(w[k], 0)));
     }
     const __m128i result = _mm_srai_epi32(sum, kIntermediateShift);
@@ -213,7 +224,8 @@ struct Sums {
 inline Sums VerticalSums(const std::int16_t* const* rows, const std::int16_t* weights, int taps,
                          std::size_t i, bool half) {
   auto load = [half](const std::int16_t* p) {
-    return half ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)) : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return half ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   };
   const __m128i round = _mm_set1_epi32(1 << (kFinalShift - 1));
   Sums sums{round, round};
@@ -237,7 +249,8 @@ inline Sums VerticalSums(const std::int16_t* const* rows, const std::int16_t* we
 
 // Eight finished values as 16-bit lanes, saturated the way ClampToByte clamps once packed.
 inline __m128i Finish(Sums sums) {
-  return _mm_packs_epi32(_mm_srai_epi32(sums.low, kFinalShift), _mm_srai_epi32(sums.high, kFinalShift));
+  return _mm_packs_epi32(_mm_srai_epi32(sums.low, kFinalShift),
+                         _mm_srai_epi32(sums.high, kFinalShift));
 }
 
 void VerticalPassSse2(const std::int16_t* const* rows, const std::int16_t* weights, int taps,
@@ -247,7 +260,8 @@ void VerticalPassSse2(const std::int16_t* const* rows, const std::int16_t* weigh
   for (; i + 16 <= count; i += 16) {
     const __m128i first = Finish(VerticalSums(rows, weights, taps, i, false));
     const __m128i second = Finish(VerticalSums(rows, weights, taps, i + 8, false));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), LimitColourToAlpha(_mm_packus_epi16(first, second)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i),
+                     LimitColourToAlpha(_mm_packus_epi16(first, second)));
   }
   for (; i < count; i += 4) {
     // One pixel: four values, loaded and stored as halves and quarters.
@@ -291,7 +305,8 @@ AxisWeights BuildAxisWeights(int sourceLength, int destLength, Filter filter) {
     axis.taps = 1;
     axis.weights.assign(count, static_cast<std::int16_t>(kOne));
     for (std::size_t d = 0; d < count; ++d) {
-      const long long centre = (2LL * static_cast<long long>(d) + 1) * sourceLength / (2LL * destLength);
+      const long long centre =
+          (2LL * static_cast<long long>(d) + 1) * sourceLength / (2LL * destLength);
       axis.start[d] = static_cast<std::int32_t>(std::min<long long>(centre, sourceLength - 1));
     }
     return axis;
@@ -330,20 +345,25 @@ AxisWeights BuildAxisWeights(int sourceLength, int destLength, Filter filter) {
   return axis;
 }
 
-std::shared_ptr<const AxisWeights> CachedAxisWeights(int sourceLength, int destLength, Filter filter) {
+std::shared_ptr<const AxisWeights> CachedAxisWeights(int sourceLength, int destLength,
+                                                     Filter filter) {
   WeightCache& cache = Cache();
-  const auto live = [&cache] { return cache.entries.begin() + static_cast<std::ptrdiff_t>(cache.used); };
+  const auto live = [&cache] {
+    return cache.entries.begin() + static_cast<std::ptrdiff_t>(cache.used);
+  };
   {
     std::lock_guard guard(cache.lock);
     for (auto it = cache.entries.begin(); it != live(); ++it) {
-      if (std::tie(it->sourceLength, it->destLength, it->filter) == std::tie(sourceLength, destLength, filter)) {
+      if (std::tie(it->sourceLength, it->destLength, it->filter) ==
+          std::tie(sourceLength, destLength, filter)) {
         std::rotate(cache.entries.begin(), it, it + 1);
         return cache.entries.front().weights;
       }
     }
   }
   // Built outside the lock; two threads that miss at once both build, and both tables are right.
-  auto weights = std::make_shared<const AxisWeights>(BuildAxisWeights(sourceLength, destLength, filter));
+  auto weights =
+      std::make_shared<const AxisWeights>(BuildAxisWeights(sourceLength, destLength, filter));
   std::lock_guard guard(cache.lock);
   if (cache.used < WeightCache::kCapacity) ++cache.used;
   // The least recently used entry (or a free one) moves to the front and is replaced.
@@ -361,11 +381,13 @@ struct SourceSpan {
 };
 
 SourceSpan SpanOf(const AxisWeights& axis, int d0, int d1) {
-  return {axis.start[static_cast<std::size_t>(d0)], axis.start[static_cast<std::size_t>(d1 - 1)] + axis.taps};
+  return {axis.start[static_cast<std::size_t>(d0)],
+          axis.start[static_cast<std::size_t>(d1 - 1)] + axis.taps};
 }
 
-void ResampleColumnsFirst(const PixelBuffer& source, int sourceX, int sourceY, const AxisWeights& xWeights,
-                          const AxisWeights& yWeights, DestRegion region, RowSink sink, void* context) {
+void ResampleColumnsFirst(const PixelBuffer& source, int sourceX, int sourceY,
+                          const AxisWeights& xWeights, const AxisWeights& yWeights,
+                          DestRegion region, RowSink sink, void* context) {
   const SourceSpan columns = SpanOf(xWeights, region.x0, region.x1);
   const auto values = static_cast<std::size_t>(columns.last - columns.first) * 4;
   const int taps = yWeights.taps;
@@ -376,30 +398,36 @@ void ResampleColumnsFirst(const PixelBuffer& source, int sourceX, int sourceY, c
   for (int y = region.y0; y < region.y1; ++y) {
     const int first = yWeights.start[static_cast<std::size_t>(y)];
     for (int k = 0; k < taps; ++k)
-      rows[static_cast<std::size_t>(k)] =
-          reinterpret_cast<const std::uint8_t*>(source.Row(sourceY + first + k) + sourceX + columns.first);
-    VerticalPassFromSource(rows.data(), &yWeights.weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(taps)],
-                           taps, values, accumulator.data(), filtered.data());
-    HorizontalPassToPixels(filtered.data(), columns.first, xWeights, region.x0, region.x1, out.data());
+      rows[static_cast<std::size_t>(k)] = reinterpret_cast<const std::uint8_t*>(
+          source.Row(sourceY + first + k) + sourceX + columns.first);
+    VerticalPassFromSource(
+        rows.data(),
+        &yWeights.weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(taps)], taps,
+        values, accumulator.data(), filtered.data());
+    HorizontalPassToPixels(filtered.data(), columns.first, xWeights, region.x0, region.x1,
+                           out.data());
     sink(context, y, out.data());
   }
 }
 
 }  // namespace
 
-PassOrder ChoosePassOrder(const AxisWeights& xWeights, const AxisWeights& yWeights, DestRegion region) {
+PassOrder ChoosePassOrder(const AxisWeights& xWeights, const AxisWeights& yWeights,
+                          DestRegion region) {
   const double width = region.x1 - region.x0, height = region.y1 - region.y0;
   if (width <= 0 || height <= 0) return PassOrder::RowsFirst;
   const SourceSpan rows = SpanOf(yWeights, region.y0, region.y1);
   const SourceSpan columns = SpanOf(xWeights, region.x0, region.x1);
   const double xTaps = xWeights.taps, yTaps = yWeights.taps;
   const double rowsFirst = (rows.last - rows.first) * width * xTaps + height * width * yTaps;
-  const double columnsFirst = height * (columns.last - columns.first) * yTaps + height * width * xTaps;
+  const double columnsFirst =
+      height * (columns.last - columns.first) * yTaps + height * width * xTaps;
   return 4.0 * columnsFirst < rowsFirst ? PassOrder::ColumnsFirst : PassOrder::RowsFirst;
 }
 
 void Resample(const PixelBuffer& source, int sourceX, int sourceY, const AxisWeights& xWeights,
-              const AxisWeights& yWeights, DestRegion region, RowSink sink, void* context, PassOrder order) {
+              const AxisWeights& yWeights, DestRegion region, RowSink sink, void* context,
+              PassOrder order) {
   const int width = region.x1 - region.x0;
   if (width <= 0 || region.y1 <= region.y0) return;
   if (order == PassOrder::Auto) order = ChoosePassOrder(xWeights, yWeights, region);
@@ -427,7 +455,8 @@ void Resample(const PixelBuffer& source, int sourceX, int sourceY, const AxisWei
   for (int y = region.y0; y < region.y1; ++y) {
     const int first = yWeights.start[static_cast<std::size_t>(y)];
     for (int r = std::max(nextRow, first); r < first + taps; ++r) {
-      const auto* sourceRow = reinterpret_cast<const std::uint8_t*>(source.Row(sourceY + r) + sourceX);
+      const auto* sourceRow =
+          reinterpret_cast<const std::uint8_t*>(source.Row(sourceY + r) + sourceX);
 #if defined(VF_PORTABLE_SSE2)
       if (vector) {
         HorizontalPassSse2(sourceRow, xWeights, region.x0, region.x1, slot(r));
@@ -438,7 +467,8 @@ void Resample(const PixelBuffer& source, int sourceX, int sourceY, const AxisWei
     }
     nextRow = std::max(nextRow, first + taps);
     for (int k = 0; k < taps; ++k) rows[static_cast<std::size_t>(k)] = slot(first + k);
-    const std::int16_t* weights = &yWeights.weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(taps)];
+    const std::int16_t* weights =
+        &yWeights.weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(taps)];
 #if defined(VF_PORTABLE_SSE2)
     if (vector) {
       VerticalPassSse2(rows.data(), weights, taps, values, out.data());

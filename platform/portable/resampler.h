@@ -43,7 +43,8 @@ AxisWeights BuildAxisWeights(int sourceLength, int destLength, Filter filter);
 
 // The same from a small cache of recently used tables, safe to share between threads: a scene
 // scales all frames of one size to one size, so one table serves every draw of a rebuild.
-std::shared_ptr<const AxisWeights> CachedAxisWeights(int sourceLength, int destLength, Filter filter);
+std::shared_ptr<const AxisWeights> CachedAxisWeights(int sourceLength, int destLength,
+                                                     Filter filter);
 
 // The visible part [x0, x1) x [y0, y1) of a destination rectangle, in its own coordinates.
 struct DestRegion {
@@ -62,7 +63,8 @@ enum class PassOrder { Auto, RowsFirst, ColumnsFirst };
 
 // The order Auto picks: columns first only when it does less than a quarter of the work, so the
 // ordinary shapes, enlarged or shrunk alike on both axes, always go rows first.
-PassOrder ChoosePassOrder(const AxisWeights& xWeights, const AxisWeights& yWeights, DestRegion region);
+PassOrder ChoosePassOrder(const AxisWeights& xWeights, const AxisWeights& yWeights,
+                          DestRegion region);
 
 // Scales the source rectangle at (sourceX, sourceY) of premultiplied pixels, whose size is
 // (xWeights.sourceLength, yWeights.sourceLength), to (xWeights.destLength, yWeights.destLength)

@@ -76,7 +76,8 @@ const void* LoadResource(ModuleHandle module, ResourceHandle resource) {
 
 GlobalMemory::~GlobalMemory() { delete BlockOf(*this); }
 
-GlobalMemory::GlobalMemory(GlobalMemory&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+GlobalMemory::GlobalMemory(GlobalMemory&& other) noexcept
+    : FHandle(std::exchange(other.FHandle, nullptr)) {}
 
 GlobalMemory& GlobalMemory::operator=(GlobalMemory&& other) noexcept {
   if (this != &other) {
@@ -140,12 +141,14 @@ std::u16string SysErrorMessage(std::uint32_t code) {
     case kErrorPathNotFound: return u"The system cannot find the path specified";
     case kErrorAccessDenied: return u"Access is denied";
     case kErrorInvalidHandle: return u"The handle is invalid";
-    case kErrorNotEnoughMemory: return u"Not enough memory resources are available to process this command";
+    case kErrorNotEnoughMemory:
+      return u"Not enough memory resources are available to process this command";
     case kErrorWriteFault: return u"The system cannot write to the specified device";
     case kErrorInvalidParameter: return u"The parameter is incorrect";
     case kErrorDiskFull: return u"There is not enough space on the disk";
     case kErrorAlreadyExists: return u"Cannot create a file when that file already exists";
-    case kErrorResourceNameNotFound: return u"The specified resource name cannot be found in the image file";
+    case kErrorResourceNameNotFound:
+      return u"The specified resource name cannot be found in the image file";
     default: return Utf8ToUtf16("Unknown error " + std::to_string(code));
   }
 }

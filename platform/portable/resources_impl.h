@@ -20,7 +20,9 @@ struct StreamImpl {
   const GlobalBlock* block;
 };
 
-inline const StreamImpl* StreamOf(const Stream& stream) { return static_cast<const StreamImpl*>(stream.Get()); }
+inline const StreamImpl* StreamOf(const Stream& stream) {
+  return static_cast<const StreamImpl*>(stream.Get());
+}
 
 // The calling thread's last error, as kernel32's SetLastError keeps it.
 void SetLastErrorCode(std::uint32_t code);

@@ -2,9 +2,9 @@
 //
 // Implemented: Surface (white on every non-empty SetSize with every bit set, the fourth byte
 // included, as the whiteness fill of Windows leaves it, and the fourth byte then carried along as
-// Windows carries it in a 32-bit bitmap), handles checked against the live surfaces, BitBlt (SRCCOPY, clipped to both
-// surfaces, overlapping copies within one surface), StretchBlt in the default BLACKONWHITE mode,
-// ReadPixels and WritePixels.
+// Windows carries it in a 32-bit bitmap), handles checked against the live surfaces, BitBlt
+// (SRCCOPY, clipped to both surfaces, overlapping copies within one surface), StretchBlt in the
+// default BLACKONWHITE mode, ReadPixels and WritePixels.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -119,7 +119,8 @@ void Surface::SetSize(int width, int height) {
   static_assert(kWhite == Pixel32{0xFF, 0xFF, 0xFF, 0xFF});
   PixelBuffer& pixels = FImpl->pixels;
   if (!pixels.ReuseFor(width, height)) pixels = PixelBuffer(width, height);
-  std::memset(pixels.Row(0), 0xFF, static_cast<std::size_t>(pixels.Stride()) * static_cast<std::size_t>(height));
+  std::memset(pixels.Row(0), 0xFF,
+              static_cast<std::size_t>(pixels.Stride()) * static_cast<std::size_t>(height));
 }
 
 int Surface::Width() const { return FImpl ? FImpl->pixels.Width() : 0; }
@@ -140,8 +141,12 @@ void BitBlt(DeviceContext dest, int x, int y, int width, int height, DeviceConte
 
   const long long count = columns.end - columns.begin;
   const auto rowBytes = static_cast<std::size_t>(count) * sizeof(Pixel32);
-  auto destRow = [&](long long row) { return to.Row(static_cast<int>(y + row)) + (x + columns.begin); };
-  auto sourceRow = [&](long long row) { return from.Row(static_cast<int>(sourceY + row)) + (sourceX + columns.begin); };
+  auto destRow = [&](long long row) {
+    return to.Row(static_cast<int>(y + row)) + (x + columns.begin);
+  };
+  auto sourceRow = [&](long long row) {
+    return from.Row(static_cast<int>(sourceY + row)) + (sourceX + columns.begin);
+  };
 
   // Whole rows of both surfaces form one block each: a single copy, the common case of a full
   // surface going to another (also right when the blocks overlap within one surface).
@@ -149,19 +154,23 @@ void BitBlt(DeviceContext dest, int x, int y, int width, int height, DeviceConte
                          to.Stride() == static_cast<std::ptrdiff_t>(rowBytes) &&
                          from.Stride() == static_cast<std::ptrdiff_t>(rowBytes);
   if (wholeRows) {
-    std::memmove(destRow(rows.begin), sourceRow(rows.begin), rowBytes * static_cast<std::size_t>(rows.end - rows.begin));
+    std::memmove(destRow(rows.begin), sourceRow(rows.begin),
+                 rowBytes * static_cast<std::size_t>(rows.end - rows.begin));
     return;
   }
   if (target != origin) {
-    for (long long row = rows.begin; row < rows.end; ++row) CopyRow(destRow(row), sourceRow(row), rowBytes);
+    for (long long row = rows.begin; row < rows.end; ++row)
+      CopyRow(destRow(row), sourceRow(row), rowBytes);
     return;
   }
   // Within one surface a copy downwards must start at the bottom so it never reads a row it has
   // already overwritten; memmove takes care of overlap inside a row.
   if (y > sourceY) {
-    for (long long row = rows.end - 1; row >= rows.begin; --row) std::memmove(destRow(row), sourceRow(row), rowBytes);
+    for (long long row = rows.end - 1; row >= rows.begin; --row)
+      std::memmove(destRow(row), sourceRow(row), rowBytes);
   } else {
-    for (long long row = rows.begin; row < rows.end; ++row) std::memmove(destRow(row), sourceRow(row), rowBytes);
+    for (long long row = rows.begin; row < rows.end; ++row)
+      std::memmove(destRow(row), sourceRow(row), rowBytes);
   }
 }
 
@@ -227,8 +236,8 @@ PixelBuffer ReadPixels(DeviceContext dc, int x, int y, int width, int height) {
   if (columns.Empty() || rows.Empty()) return copy;
   const auto rowBytes = static_cast<std::size_t>(columns.end - columns.begin) * sizeof(Pixel32);
   for (long long row = rows.begin; row < rows.end; ++row) {
-    CopyRow(copy.Row(static_cast<int>(row)) + columns.begin, from.Row(static_cast<int>(y + row)) + (x + columns.begin),
-            rowBytes);
+    CopyRow(copy.Row(static_cast<int>(row)) + columns.begin,
+            from.Row(static_cast<int>(y + row)) + (x + columns.begin), rowBytes);
   }
   return copy;
 }
@@ -245,7 +254,8 @@ void WritePixels(DeviceContext dc, int x, int y, const PixelBuffer& pixels) {
     Pixel32* out = to.Row(static_cast<int>(y + row)) + (x + columns.begin);
     const Pixel32* in = pixels.Row(static_cast<int>(row)) + columns.begin;
     // A buffer may wrap memory of its own, even this surface's; only then can rows overlap.
-    const auto outAddress = reinterpret_cast<std::uintptr_t>(out), inAddress = reinterpret_cast<std::uintptr_t>(in);
+    const auto outAddress = reinterpret_cast<std::uintptr_t>(out),
+               inAddress = reinterpret_cast<std::uintptr_t>(in);
     if (outAddress < inAddress + rowBytes && inAddress < outAddress + rowBytes) {
       std::memmove(out, in, rowBytes);
     } else {

@@ -108,9 +108,10 @@ bool KillTimer(TimerId id) {
   std::lock_guard guard(registry.lock);
   // Only the owner finds its timer: Windows refuses to stop another thread's timer, and so does
   // this stand-in, so a module that tries it fails here as it would there.
-  auto it = std::find_if(registry.timers.begin(), registry.timers.end(), [id](const portable::Timer& t) {
-    return t.id == id && t.owner == std::this_thread::get_id();
-  });
+  auto it =
+      std::find_if(registry.timers.begin(), registry.timers.end(), [id](const portable::Timer& t) {
+        return t.id == id && t.owner == std::this_thread::get_id();
+      });
   if (it == registry.timers.end()) {
     portable::SetLastErrorCode(portable::win_error::kErrorInvalidParameter);
     return false;

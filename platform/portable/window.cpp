@@ -195,7 +195,8 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
   void SetClientSize(int width, int height) override {
     if (width <= 0 || height <= 0) return;
     std::lock_guard guard(SdlLock());
-    SurfacePtr content(Sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+    SurfacePtr content(
+        Sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
     if (!content) return;
     Sdl().SDL_FillRect(content.get(), nullptr, 0);
     FContent = std::move(content);
@@ -221,8 +222,9 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     Sdl().SDL_GetWindowPosition(FWindow, &FDrag.startWindow.X, &FDrag.startWindow.Y);
     // The pressed point stays under the pointer. The pointer may have moved on since the press
     // (a quick hand), so the drag counts from the press itself where the press is known.
-    FDrag.startPointer = FPress ? Point{FDrag.startWindow.X + FPress->X, FDrag.startWindow.Y + FPress->Y}
-                                : portable::GlobalPointer().At;
+    FDrag.startPointer =
+        FPress ? Point{FDrag.startWindow.X + FPress->X, FDrag.startWindow.Y + FPress->Y}
+               : portable::GlobalPointer().At;
     FDrag.lastPointer = FDrag.startPointer;
   }
 
@@ -378,10 +380,8 @@ Rect WorkAreaOf(const Rect& window) {
   for (int i = 0; i < count; ++i) {
     SDL_Rect b;
     if (Sdl().SDL_GetDisplayBounds(i, &b) != 0) continue;
-    const long long overlapW =
-        std::min(window.Right, b.x + b.w) - std::max(window.Left, b.x);
-    const long long overlapH =
-        std::min(window.Bottom, b.y + b.h) - std::max(window.Top, b.y);
+    const long long overlapW = std::min(window.Right, b.x + b.w) - std::max(window.Left, b.x);
+    const long long overlapH = std::min(window.Bottom, b.y + b.h) - std::max(window.Top, b.y);
     const long long overlap = overlapW > 0 && overlapH > 0 ? overlapW * overlapH : 0;
     // Nearest by the gap between the rectangles, as Windows picks the nearest monitor.
     const long long dx = std::max({0LL, static_cast<long long>(b.x) - window.Right,

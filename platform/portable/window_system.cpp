@@ -92,8 +92,9 @@ bool EnsureVideo() {
   // Without a display SDL would try the console's own screen (KMS/DRM) and take it from whoever
   // uses it; a library must not do that. A driver named explicitly (offscreen, dummy) is honoured.
   if (!HasValue("SDL_VIDEODRIVER") && !HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "vindelux-platform: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                         "windows are not made\n");
+    std::fprintf(stderr,
+                 "vindelux-platform: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "windows are not made\n");
     return false;
   }
   if (LoadSdl() == nullptr) return false;
@@ -132,8 +133,9 @@ bool UnregisterWindow(std::uint32_t windowId) {
     system.windows.erase(it);
   }
   if (!own) {
-    std::fprintf(stderr, "vindelux-platform: a window was destroyed from a thread other than its own;"
-                         " the window stays, as Windows keeps it\n");
+    std::fprintf(stderr,
+                 "vindelux-platform: a window was destroyed from a thread other than its own;"
+                 " the window stays, as Windows keeps it\n");
     assert(own && "a window may be destroyed only by the thread that made it");
   }
   return own;

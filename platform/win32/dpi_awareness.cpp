@@ -23,7 +23,8 @@ Function Find(const wchar_t* module, const char* name, bool load) {
 }
 
 SetThreadContext SetThreadAwareness() {
-  static const auto function = Find<SetThreadContext>(L"user32.dll", "SetThreadDpiAwarenessContext", false);
+  static const auto function =
+      Find<SetThreadContext>(L"user32.dll", "SetThreadDpiAwarenessContext", false);
   return function;
 }
 
@@ -52,7 +53,8 @@ UINT DpiOfMonitor(HMONITOR monitor) {
   // shcore is loaded once and kept: the process may ask again at every window it opens.
   static const auto function = Find<GetMonitorDpi>(L"shcore.dll", "GetDpiForMonitor", true);
   UINT x = 0, y = 0;
-  if (function != nullptr && monitor != nullptr && SUCCEEDED(function(monitor, kEffectiveDpi, &x, &y)) && y != 0)
+  if (function != nullptr && monitor != nullptr &&
+      SUCCEEDED(function(monitor, kEffectiveDpi, &x, &y)) && y != 0)
     return y;
   return SystemDpi();
 }
@@ -63,7 +65,8 @@ namespace platform {
 
 DisplayScale DisplayScaleAt(Point screenPoint) {
   const win32::PerMonitorAwareScope aware;
-  const HMONITOR monitor = MonitorFromPoint({screenPoint.X, screenPoint.Y}, MONITOR_DEFAULTTONEAREST);
+  const HMONITOR monitor =
+      MonitorFromPoint({screenPoint.X, screenPoint.Y}, MONITOR_DEFAULTTONEAREST);
   return DisplayScale(static_cast<int>(win32::DpiOfMonitor(monitor)));
 }
 

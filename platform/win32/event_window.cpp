@@ -99,8 +99,9 @@ SIZE EventWindow::PaintContent(HDC dc) const {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(FContent.Width()), static_cast<DWORD>(FContent.Height()), 0,
-                    0, 0, static_cast<UINT>(FContent.Height()), FContent.Row(0), &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(FContent.Width()),
+                    static_cast<DWORD>(FContent.Height()), 0, 0, 0,
+                    static_cast<UINT>(FContent.Height()), FContent.Row(0), &info, DIB_RGB_COLORS);
   return {FContent.Width(), FContent.Height()};
 }
 

@@ -68,17 +68,20 @@ void DrawText(PixelBuffer& target, const Rect& box, const FontSpec& font, std::u
   void* bits = nullptr;
   win32::UniqueDC dc(::CreateCompatibleDC(nullptr));
   if (!dc) return;
-  win32::UniqueBitmap bitmap(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  win32::UniqueBitmap bitmap(
+      ::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   UniqueFont handle = MakeFont(font);
   if (!bitmap || bits == nullptr || !handle) return;
   {
     win32::SelectedObject selectedBitmap(dc.get(), bitmap.get());
     win32::SelectedObject selectedFont(dc.get(), handle.get());
-    std::fill_n(static_cast<std::uint32_t*>(bits), static_cast<std::size_t>(clip.Width()) * clip.Height(), 0U);
+    std::fill_n(static_cast<std::uint32_t*>(bits),
+                static_cast<std::size_t>(clip.Width()) * clip.Height(), 0U);
     ::SetBkMode(dc.get(), TRANSPARENT);
     ::SetTextColor(dc.get(), RGB(255, 255, 255));
     const std::wstring wide = Wide(text);
-    RECT layout{box.Left - clip.Left, box.Top - clip.Top, box.Right - clip.Left, box.Bottom - clip.Top};
+    RECT layout{box.Left - clip.Left, box.Top - clip.Top, box.Right - clip.Left,
+                box.Bottom - clip.Top};
     ::DrawTextW(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &layout,
                 AlignFlags(align) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     ::GdiFlush();

@@ -31,7 +31,8 @@ class SelectedObject {
   SelectedObject(HDC dc, HGDIOBJ object) : FDC(dc), FPrevious(::SelectObject(dc, object)) {}
   ~SelectedObject() { Restore(); }
   SelectedObject(SelectedObject&& other) noexcept
-      : FDC(std::exchange(other.FDC, nullptr)), FPrevious(std::exchange(other.FPrevious, nullptr)) {}
+      : FDC(std::exchange(other.FDC, nullptr)),
+        FPrevious(std::exchange(other.FPrevious, nullptr)) {}
   SelectedObject& operator=(SelectedObject&& other) noexcept {
     if (this != &other) {
       Restore();

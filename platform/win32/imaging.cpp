@@ -20,7 +20,9 @@ namespace flat = Gdiplus::DllExports;
 
 namespace {
 
-Gdiplus::GpImage* AsImage(const Image& image) { return static_cast<Gdiplus::GpImage*>(image.Native()); }
+Gdiplus::GpImage* AsImage(const Image& image) {
+  return static_cast<Gdiplus::GpImage*>(image.Native());
+}
 
 Gdiplus::GpGraphics* AsGraphics(const Graphics& graphics) {
   return static_cast<Gdiplus::GpGraphics*>(graphics.Native());
@@ -84,13 +86,15 @@ void GdiplusShutdown(std::uintptr_t token) {
 Image CreateBitmapFromStream(const Stream& stream) {
   if (!stream) return {};
   Gdiplus::GpBitmap* bitmap = nullptr;
-  const auto status = flat::GdipCreateBitmapFromStream(static_cast<IStream*>(stream.Get()), &bitmap);
+  const auto status =
+      flat::GdipCreateBitmapFromStream(static_cast<IStream*>(stream.Get()), &bitmap);
   return Owned(status, bitmap);
 }
 
 Image CreateBitmapFromFile(const std::u16string& path) {
   Gdiplus::GpBitmap* bitmap = nullptr;
-  const auto status = flat::GdipCreateBitmapFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &bitmap);
+  const auto status =
+      flat::GdipCreateBitmapFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &bitmap);
   return Owned(status, bitmap);
 }
 
@@ -115,7 +119,8 @@ Image CreateBitmapFromSurface(const Surface& surface) {
 Unit GetImageBounds(const Image& image) {
   Gdiplus::GpRectF bounds;
   Gdiplus::GpUnit unit = Gdiplus::UnitWorld;
-  if (!image || flat::GdipGetImageBounds(AsImage(image), &bounds, &unit) != Gdiplus::Ok) return Unit::World;
+  if (!image || flat::GdipGetImageBounds(AsImage(image), &bounds, &unit) != Gdiplus::Ok)
+    return Unit::World;
   return static_cast<Unit>(unit);
 }
 
@@ -134,7 +139,8 @@ std::uint32_t GetImageHeight(const Image& image) {
 Image GetImageThumbnail(const Image& image, std::uint32_t width, std::uint32_t height) {
   if (!image) return {};
   Gdiplus::GpImage* thumbnail = nullptr;
-  if (flat::GdipGetImageThumbnail(AsImage(image), width, height, &thumbnail, nullptr, nullptr) != Gdiplus::Ok) {
+  if (flat::GdipGetImageThumbnail(AsImage(image), width, height, &thumbnail, nullptr, nullptr) !=
+      Gdiplus::Ok) {
     Dispose(thumbnail);
     return {};
   }
@@ -153,7 +159,8 @@ Graphics CreateFromHDC(DeviceContext dc) {
 
 void SetInterpolationMode(const Graphics& graphics, InterpolationMode mode) {
   if (!graphics) return;
-  flat::GdipSetInterpolationMode(AsGraphics(graphics), static_cast<Gdiplus::InterpolationMode>(mode));
+  flat::GdipSetInterpolationMode(AsGraphics(graphics),
+                                 static_cast<Gdiplus::InterpolationMode>(mode));
 }
 
 void DrawImageRectRectI(const Graphics& graphics, const Image& image, int x, int y, int width,
@@ -163,8 +170,8 @@ void DrawImageRectRectI(const Graphics& graphics, const Image& image, int x, int
   if (!graphics || !image) return;
   if (width < 1 || height < 1 || sourceWidth < 1 || sourceHeight < 1) return;
   flat::GdipDrawImageRectRectI(AsGraphics(graphics), AsImage(image), x, y, width, height, sourceX,
-                               sourceY, sourceWidth, sourceHeight, static_cast<Gdiplus::GpUnit>(sourceUnit),
-                               nullptr, nullptr, nullptr);
+                               sourceY, sourceWidth, sourceHeight,
+                               static_cast<Gdiplus::GpUnit>(sourceUnit), nullptr, nullptr, nullptr);
 }
 
 }  // namespace platform::gdiplus

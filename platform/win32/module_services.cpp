@@ -11,7 +11,8 @@ std::u16string HostExecutablePath() {
   // Long paths can exceed MAX_PATH; grow until the name fits.
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) return std::u16string(buffer.begin(), buffer.begin() + length);
     buffer.resize(buffer.size() * 2);
@@ -31,8 +32,8 @@ ResourceUsage CurrentResourceUsage() {
   usage.drawingObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters))
+  if (GetProcessMemoryInfo(GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
     usage.memoryBytes = counters.PrivateUsage;
   return usage;
 }

@@ -18,7 +18,9 @@ namespace platform {
 namespace {
 
 HMODULE AsModule(ModuleHandle module) { return static_cast<HMODULE>(module); }
-HRSRC AsResource(ResourceHandle resource) { return static_cast<HRSRC>(const_cast<void*>(resource)); }
+HRSRC AsResource(ResourceHandle resource) {
+  return static_cast<HRSRC>(const_cast<void*>(resource));
+}
 HGLOBAL AsGlobal(void* handle) { return static_cast<HGLOBAL>(handle); }
 
 // Frees a block, unlocking it first: a block that is still locked would otherwise be freed with
@@ -44,14 +46,16 @@ ModuleHandle ThisModule() {
   // The flag leaves the module's reference count alone, so the handle needs no FreeLibrary.
   const auto address = reinterpret_cast<std::uintptr_t>(&ThisModule);
   HMODULE module = nullptr;
-  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(address), &module);
+  ::GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(address), &module);
   return module;
 }
 
 ResourceHandle FindResourceW(ModuleHandle module, const std::u16string& name) {
   // char16_t and wchar_t are both UTF-16 code units on Windows.
-  return ::FindResourceW(AsModule(module), reinterpret_cast<const wchar_t*>(name.c_str()), RT_RCDATA);
+  return ::FindResourceW(AsModule(module), reinterpret_cast<const wchar_t*>(name.c_str()),
+                         RT_RCDATA);
 }
 
 std::uint32_t SizeofResource(ModuleHandle module, ResourceHandle resource) {
@@ -66,7 +70,8 @@ const void* LoadResource(ModuleHandle module, ResourceHandle resource) {
 
 GlobalMemory::~GlobalMemory() { FreeGlobal(FHandle); }
 
-GlobalMemory::GlobalMemory(GlobalMemory&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+GlobalMemory::GlobalMemory(GlobalMemory&& other) noexcept
+    : FHandle(std::exchange(other.FHandle, nullptr)) {}
 
 GlobalMemory& GlobalMemory::operator=(GlobalMemory&& other) noexcept {
   if (this != &other) {

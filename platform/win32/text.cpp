@@ -38,10 +38,9 @@ namespace platform::win32 {
 
 std::u16string LastErrorText(std::uint32_t code) {
   wchar_t buffer[256];
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                         FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                     nullptr, code, 0, buffer, 256, nullptr);
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+      nullptr, code, 0, buffer, 256, nullptr);
   std::u16string text(buffer, buffer + length);
   while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
   return text;

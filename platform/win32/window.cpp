@@ -3,9 +3,10 @@
 // made layered afterwards for its constant alpha and fuchsia colour key; the kept buffer painted
 // on every WM_PAINT; mouse, key, focus and close messages turned into window events; the system's
 // own move loop started in-line, with WM_MOVING handing each proposed rectangle to the filter, the
-// release of any button ending it and the place of the release applied; the cursor chosen on WM_SETCURSOR; per-monitor DPI
-// awareness, the place the system proposes on WM_DPICHANGED taken and the new DPI passed on. The module runs no loop of its own: messages come through
-// the thread's ordinary message loop.
+// release of any button ending it and the place of the release applied; the cursor chosen on
+// WM_SETCURSOR; per-monitor DPI awareness, the place the system proposes on WM_DPICHANGED taken and
+// the new DPI passed on. The module runs no loop of its own: messages come through the thread's
+// ordinary message loop.
 #include "platform/window.h"
 
 #include <windows.h>
@@ -88,8 +89,7 @@ class MoveLoopWatch {
         case WM_KEYDOWN:
           if (msg.wParam == VK_ESCAPE) tCurrent->FCancelled = true;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -125,7 +125,8 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
     // The owner lays the window out at its monitor's scale, so the system must not enlarge it.
     const PerMonitorAwareScope aware;
     FWnd = CreateWindowExW(exStyle, gClass.Name(), L"", WS_POPUP, 0, 0, frame.right - frame.left,
-                           frame.bottom - frame.top, nullptr, nullptr, ThisInstance(), static_cast<EventWindow*>(this));
+                           frame.bottom - frame.top, nullptr, nullptr, ThisInstance(),
+                           static_cast<EventWindow*>(this));
     if (FWnd == nullptr) return false;
 
     // Opacity and colour key are applied once the window exists, through the layered style.
@@ -291,8 +292,7 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
           return TRUE;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return DefWindowProcW(FWnd, msg, wParam, lParam);
   }

@@ -32,8 +32,7 @@ bool KeyHeld(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 ShiftState CurrentShift() { return {KeyHeld(VK_SHIFT), KeyHeld(VK_CONTROL), KeyHeld(VK_MENU)}; }
 
-WindowEvent MouseEventOf(WindowEvent::Kind kind, MouseButton button, WPARAM wParam,
-                         LPARAM lParam) {
+WindowEvent MouseEventOf(WindowEvent::Kind kind, MouseButton button, WPARAM wParam, LPARAM lParam) {
   WindowEvent event;
   event.Type = kind;
   event.Button = button;

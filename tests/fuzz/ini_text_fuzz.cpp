@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view section = kSections[data[0] % std::size(kSections)];
   const std::string_view key = kKeys[data[1] % std::size(kKeys)];
   std::int32_t number = 0;
-  for (int i = 0; i < 4; ++i) number = static_cast<std::int32_t>((static_cast<std::uint32_t>(number) << 8) | data[2 + i]);
+  for (int i = 0; i < 4; ++i)
+    number = static_cast<std::int32_t>((static_cast<std::uint32_t>(number) << 8) | data[2 + i]);
   const std::string value = std::to_string(number);
   const std::string before(reinterpret_cast<const char*>(data + 6), size - 6);
 
@@ -70,18 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view oldText = before, newText = ini.Text();
   const bool hadMark = oldText.starts_with(kByteOrderMark);
   Require(newText.starts_with(kByteOrderMark) == hadMark, "a byte order mark is kept");
-  if (hadMark) oldText.remove_prefix(kByteOrderMark.size()), newText.remove_prefix(kByteOrderMark.size());
+  if (hadMark)
+    oldText.remove_prefix(kByteOrderMark.size()), newText.remove_prefix(kByteOrderMark.size());
 
   const std::vector<std::string_view> oldLines = SplitLines(oldText);
   const std::vector<std::string_view> newLines = SplitLines(newText);
   std::size_t prefix = 0;
-  while (prefix < oldLines.size() && prefix < newLines.size() && oldLines[prefix] == newLines[prefix]) ++prefix;
+  while (prefix < oldLines.size() && prefix < newLines.size() &&
+         oldLines[prefix] == newLines[prefix])
+    ++prefix;
   std::size_t suffix = 0;
   while (suffix < oldLines.size() - prefix && suffix < newLines.size() - prefix &&
          oldLines[oldLines.size() - 1 - suffix] == newLines[newLines.size() - 1 - suffix])
     ++suffix;
-  const std::vector<std::string_view> removed(oldLines.begin() + static_cast<std::ptrdiff_t>(prefix),
-                                              oldLines.end() - static_cast<std::ptrdiff_t>(suffix));
+  const std::vector<std::string_view> removed(
+      oldLines.begin() + static_cast<std::ptrdiff_t>(prefix),
+      oldLines.end() - static_cast<std::ptrdiff_t>(suffix));
   std::vector<std::string_view> added(newLines.begin() + static_cast<std::ptrdiff_t>(prefix),
                                       newLines.end() - static_cast<std::ptrdiff_t>(suffix));
   Require(removed.size() <= 1, "at most one old line changes");
@@ -100,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string header = "[" + std::string(section) + "]";
   int nonBlank = 0;
   for (const std::string_view line : added) {
-    Require(line.empty() || line == entry || line == header, "only the entry and its header are added");
+    Require(line.empty() || line == entry || line == header,
+            "only the entry and its header are added");
     nonBlank += line.empty() ? 0 : 1;
   }
   Require(nonBlank <= 2, "at most two lines are added");

@@ -46,13 +46,16 @@ std::optional<std::int32_t> DecimalOracle(const std::u16string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string text;
-  for (std::size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  for (std::size_t i = 0; i + 1 < size; i += 2)
+    text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   const std::optional<std::int32_t> parsed = vf::ParseSettingsNumber(text);
 
-  const bool startsLikeHex = text.size() >= 3 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
+  const bool startsLikeHex =
+      text.size() >= 3 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
   if (!startsLikeHex) {
     const std::optional<std::int32_t> oracle = DecimalOracle(text);
-    if (oracle.has_value()) Require(parsed == oracle, "decimal text reads as the standard library reads it");
+    if (oracle.has_value())
+      Require(parsed == oracle, "decimal text reads as the standard library reads it");
   }
 
   if (size >= 4) {

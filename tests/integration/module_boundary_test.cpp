@@ -110,7 +110,8 @@ TEST_F(LoadedModule, ReleasingAnInitialisedPluginStopsItsClockBeforeUnload) {
   EXPECT_EQ(PumpFor(100ms), 0u);
 }
 
-platform::PixelBuffer Render(fanhost::PluginRef& plugin, platform::Surface& area, std::int32_t level) {
+platform::PixelBuffer Render(fanhost::PluginRef& plugin, platform::Surface& area,
+                             std::int32_t level) {
   aimp::TAIMPVisualData data{};
   data.LevelL = level;
   data.LevelR = level;
@@ -135,7 +136,8 @@ TEST_F(LoadedModule, PluginObjectsShareOneAnimationState) {
   // And the area shows the scene, not the white of a new surface.
   int white = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) white += still.At(x, y).r == 255 && still.At(x, y).g == 255 && still.At(x, y).b == 255;
+    for (int x = 0; x < 320; ++x)
+      white += still.At(x, y).r == 255 && still.At(x, y).g == 255 && still.At(x, y).b == 255;
   EXPECT_LT(white, 320 * 240 / 10);
 
   // Level 51 at speed 10 turns a fan by about two frames a tick, sixteen ticks a revolution, so
@@ -146,7 +148,8 @@ TEST_F(LoadedModule, PluginObjectsShareOneAnimationState) {
   for (int i = 0; i < 100; ++i) (*feeder).DisplayRender(feeder.Get(), nullptr, &loud);
   ASSERT_EQ(vf::test::PumpUntilTicks(2, 10s).ticks, 2u) << "the clock stopped ticking";
   (*painter).DisplayRender(painter.Get(), area.DC(), &loud);
-  EXPECT_GT(vf::test::CountDifferentPixels(platform::ReadPixels(area.DC(), 0, 0, 320, 240), still), 1000)
+  EXPECT_GT(vf::test::CountDifferentPixels(platform::ReadPixels(area.DC(), 0, 0, 320, 240), still),
+            1000)
       << "the fans did not turn";
   (*painter).Deinitialize(painter.Get());
 }

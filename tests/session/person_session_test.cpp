@@ -203,7 +203,8 @@ Result HostShown(Session& s) {
             return box.has_value();
           },
           60s))
-    return Fail() << "no " << s.Px(640) << " x " << s.Px(480) << " window named \"Vindelux Fan\"; fanhost said:\n"
+    return Fail() << "no " << s.Px(640) << " x " << s.Px(480)
+                  << " window named \"Vindelux Fan\"; fanhost said:\n"
                   << s.LogEnd() << s.host->State();
   // Wait for the picture to be there: the corner stops being the display's black, or the white
   // that wine shows in a window before its first frame.
@@ -221,7 +222,8 @@ Result ClickOpensOptionsAtTheCursor(Session& s) {
   const int x = s.hostBox.left + s.Px(300), y = s.hostBox.top + s.Px(150);
   s.Click(x, y);
   if (!WaitUntil([&] { return s.Options().has_value(); }))
-    return Fail() << "no " << s.OptionsWidth() << " x " << s.OptionsHeight() << " options window appeared";
+    return Fail() << "no " << s.OptionsWidth() << " x " << s.OptionsHeight()
+                  << " options window appeared";
   s.options = *s.Options();
   const Box expected{x - s.OptionsWidth() / 2, y + s.Px(5), s.OptionsWidth(), s.OptionsHeight()};
   if (!(s.options == expected))
@@ -229,7 +231,8 @@ Result ClickOpensOptionsAtTheCursor(Session& s) {
   // What the person sees now, to look at.
   WaitUntil([&] {
     return vf::test::ImagesDiffer(s.desk->Capture(s.options),
-                                  platform::PixelBuffer(s.OptionsWidth(), s.OptionsHeight()), "", {});
+                                  platform::PixelBuffer(s.OptionsWidth(), s.OptionsHeight()), "",
+                                  {});
   });
   vf::test::WritePngFile(s.scratch / "screen-options-open.png", s.Screen(), false);
   return Ok();
@@ -257,11 +260,11 @@ Result FanAndSpeedTakeClicks(Session& s) {
   const auto clickAndSee = [&s](int x, int y) {
     const platform::PixelBuffer before = s.desk->Capture(s.options);
     s.ClickOptions(x, y);
-    return WaitUntil([&] {
-      return vf::test::CountDifferentPixels(s.desk->Capture(s.options), before) > 0;
-    });
+    return WaitUntil(
+        [&] { return vf::test::CountDifferentPixels(s.desk->Capture(s.options), before) > 0; });
   };
-  if (!clickAndSee(kThirdFanX, kThirdFanY)) return Fail() << "the third fan's button did not change";
+  if (!clickAndSee(kThirdFanX, kThirdFanY))
+    return Fail() << "the third fan's button did not change";
   for (int i = 0; i < 2; ++i)
     if (!clickAndSee(kSpeedTrackX, kSpeedTrackY))
       return Fail() << "click " << i + 1 << " on the speed slider moved nothing";
@@ -292,7 +295,8 @@ Result DragsWithEveryButton(Session& s) {
 
 Result SnapsToTheScreenEdge(Session& s) {
   // Dropped 6 pixels (at 100 %) from the left edge of the screen, the window snaps to it.
-  if (!s.DragOptions(Button::Left, s.Px(6) - s.options.left, 0)) return Fail() << "the move did not end";
+  if (!s.DragOptions(Button::Left, s.Px(6) - s.options.left, 0))
+    return Fail() << "the move did not end";
   const Box expected{0, s.options.top, s.OptionsWidth(), s.OptionsHeight()};
   if (!WaitUntil([&] { return s.Options() == expected; }, 5s))
     return Fail() << "options at " << s.Options().value_or(Box{}) << ", expected " << expected;

@@ -144,8 +144,8 @@ class Win32Desk final : public Desk {
   bool SetScale(int dpi, std::string& why) {
     for (LogPixels& place : FPlaces) {
       DWORD before = 0, size = sizeof(before);
-      place.had = RegGetValueW(place.root, place.key, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &before,
-                               &size) == ERROR_SUCCESS;
+      place.had = RegGetValueW(place.root, place.key, L"LogPixels", RRF_RT_REG_DWORD, nullptr,
+                               &before, &size) == ERROR_SUCCESS;
       place.before = before;
       if (dpi == 96 && !place.had) continue;
       const DWORD value = static_cast<DWORD>(dpi);
@@ -160,7 +160,8 @@ class Win32Desk final : public Desk {
     for (const LogPixels& place : FPlaces) {
       if (!place.set) continue;
       if (place.had)
-        RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &place.before, sizeof(place.before));
+        RegSetKeyValueW(place.root, place.key, L"LogPixels", REG_DWORD, &place.before,
+                        sizeof(place.before));
       else
         RegDeleteKeyValueW(place.root, place.key, L"LogPixels");
     }
@@ -180,7 +181,8 @@ class Win32Desk final : public Desk {
     bool set = false;
     DWORD before = 0;
   };
-  LogPixels FPlaces[2] = {{HKEY_CURRENT_CONFIG, L"Software\\Fonts"}, {HKEY_CURRENT_USER, L"Control Panel\\Desktop"}};
+  LogPixels FPlaces[2] = {{HKEY_CURRENT_CONFIG, L"Software\\Fonts"},
+                          {HKEY_CURRENT_USER, L"Control Panel\\Desktop"}};
 };
 
 }  // namespace

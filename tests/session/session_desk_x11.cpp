@@ -100,7 +100,8 @@ class X11Desk final : public Desk {
     if (pipe(fds) != 0) return false;
     // Xvfb picks a free display number itself and writes it to the pipe. A scaled desk is a
     // screen as much larger, so that the scaled windows have the room they have at 100 %.
-    const std::string screen = std::to_string(1024 * dpi / 96) + "x" + std::to_string(768 * dpi / 96) + "x24";
+    const std::string screen =
+        std::to_string(1024 * dpi / 96) + "x" + std::to_string(768 * dpi / 96) + "x24";
     FServer = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                  screen, "-nolisten", "tcp"},

@@ -11,8 +11,8 @@
 namespace vf::test {
 
 struct EdgeSharpness {
-  int edges = 0;        // edges found
-  double rise = 0.0;    // the mean rise of the sharpest quarter of them, pixels; 0 with no edges
+  int edges = 0;      // edges found
+  double rise = 0.0;  // the mean rise of the sharpest quarter of them, pixels; 0 with no edges
 };
 
 // AMinContrast is the smallest step, in levels of brightness (0 to 255), that counts as an edge.

@@ -33,8 +33,9 @@ bool AlphaAllZero(const platform::PixelBuffer& pixels) {
 // Writes both images for inspection; a failure to write must not hide the comparison's result.
 // Pictures whose fourth byte is 0 throughout carry no alpha (a cleared buffer, say), and written
 // with it they would look empty, so they are written opaque.
-std::string SaveForInspection(const platform::PixelBuffer& actual, const platform::PixelBuffer& expected,
-                              std::string_view name, bool withAlpha) {
+std::string SaveForInspection(const platform::PixelBuffer& actual,
+                              const platform::PixelBuffer& expected, std::string_view name,
+                              bool withAlpha) {
   if (AlphaAllZero(actual) && AlphaAllZero(expected)) withAlpha = false;
   try {
     const auto base = TestOutputDir("failed-images") / std::string(name);
@@ -58,7 +59,8 @@ Difference Compare(const platform::PixelBuffer& actual, const platform::PixelBuf
   Difference d;
   for (int y = 0; y < actual.Height(); ++y) {
     for (int x = 0; x < actual.Width(); ++x) {
-      const int difference = ChannelDifference(actual.At(x, y), expected.At(x, y), options.compareAlpha);
+      const int difference =
+          ChannelDifference(actual.At(x, y), expected.At(x, y), options.compareAlpha);
       if (difference <= options.tolerance) continue;
       if (d.differing++ == 0) {
         d.firstX = x;
@@ -94,8 +96,8 @@ std::filesystem::path TestOutputDir(std::string_view subfolder) {
   if (d.differing == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << name << ": " << d.differing << " pixel(s) differ by more than " << options.tolerance
-         << " (worst " << d.worst << "); first at (" << d.firstX << ", " << d.firstY << "): "
-         << Describe(actual.At(d.firstX, d.firstY)) << ", expected "
+         << " (worst " << d.worst << "); first at (" << d.firstX << ", " << d.firstY
+         << "): " << Describe(actual.At(d.firstX, d.firstY)) << ", expected "
          << Describe(expected.At(d.firstX, d.firstY))
          << SaveForInspection(actual, expected, name, options.compareAlpha);
 }
@@ -108,8 +110,8 @@ int CountDifferentPixels(const platform::PixelBuffer& a, const platform::PixelBu
 }
 
 ::testing::AssertionResult ImagesDiffer(const platform::PixelBuffer& actual,
-                                        const platform::PixelBuffer& expected, std::string_view name,
-                                        CompareOptions options) {
+                                        const platform::PixelBuffer& expected,
+                                        std::string_view name, CompareOptions options) {
   if (!SameSize(actual, expected) || Compare(actual, expected, options).differing > 0)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()

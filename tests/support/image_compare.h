@@ -14,8 +14,8 @@
 namespace vf::test {
 
 struct CompareOptions {
-  int tolerance = 0;          // largest allowed difference of any one channel
-  bool compareAlpha = true;   // false for opaque surfaces, whose fourth byte carries no meaning
+  int tolerance = 0;         // largest allowed difference of any one channel
+  bool compareAlpha = true;  // false for opaque surfaces, whose fourth byte carries no meaning
 };
 
 ::testing::AssertionResult ImagesMatch(const platform::PixelBuffer& actual,
@@ -25,8 +25,8 @@ struct CompareOptions {
 // Succeeds when the images differ beyond the tolerance: the outcome a test expects, so it writes no
 // files either way.
 ::testing::AssertionResult ImagesDiffer(const platform::PixelBuffer& actual,
-                                        const platform::PixelBuffer& expected, std::string_view name,
-                                        CompareOptions options = {});
+                                        const platform::PixelBuffer& expected,
+                                        std::string_view name, CompareOptions options = {});
 
 // How many pixels of two images of one size differ at all: a measure of how much a picture moved.
 int CountDifferentPixels(const platform::PixelBuffer& a, const platform::PixelBuffer& b);

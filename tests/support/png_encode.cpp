@@ -39,22 +39,27 @@ std::size_t RowBytes(const PngFixture& fixture) {
     case PngColour::GreyAlpha: channels = 2; break;
     case PngColour::Rgba: channels = 4; break;
   }
-  const std::size_t bits = static_cast<std::size_t>(fixture.width) * static_cast<std::size_t>(channels) *
+  const std::size_t bits = static_cast<std::size_t>(fixture.width) *
+                           static_cast<std::size_t>(channels) *
                            static_cast<std::size_t>(fixture.bitDepth);
   return (bits + 7) / 8;
 }
 
 // libpng reports errors by longjmp, so everything between setjmp and the last libpng call lives in
 // this frame as plain data; the caller owns the buffers.
-bool Write(png_structp png, png_infop info, const PngFixture& fixture, const png_color* palette, std::size_t rowBytes) {
+bool Write(png_structp png, png_infop info, const PngFixture& fixture, const png_color* palette,
+           std::size_t rowBytes) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(fixture.width), static_cast<png_uint_32>(fixture.height),
-               fixture.bitDepth, static_cast<int>(fixture.colour),
-               fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!fixture.palette.empty()) png_set_PLTE(png, info, palette, static_cast<int>(fixture.palette.size()));
+  png_set_IHDR(png, info, static_cast<png_uint_32>(fixture.width),
+               static_cast<png_uint_32>(fixture.height), fixture.bitDepth,
+               static_cast<int>(fixture.colour),
+               fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!fixture.palette.empty())
+    png_set_PLTE(png, info, palette, static_cast<int>(fixture.palette.size()));
   if (!fixture.transparency.empty()) {
-    png_set_tRNS(png, info, fixture.transparency.data(), static_cast<int>(fixture.transparency.size()), nullptr);
+    png_set_tRNS(png, info, fixture.transparency.data(),
+                 static_cast<int>(fixture.transparency.size()), nullptr);
   }
   if (fixture.greyKey) {
     png_color_16 key{};
@@ -102,7 +107,8 @@ std::vector<std::uint8_t> EncodePng(const platform::PixelBuffer& pixels, bool wi
   fixture.width = pixels.Width();
   fixture.height = pixels.Height();
   fixture.colour = withAlpha ? PngColour::Rgba : PngColour::Rgb;
-  fixture.rows.reserve(static_cast<std::size_t>(fixture.width) * static_cast<std::size_t>(fixture.height) * 4);
+  fixture.rows.reserve(static_cast<std::size_t>(fixture.width) *
+                       static_cast<std::size_t>(fixture.height) * 4);
   for (int y = 0; y < pixels.Height(); ++y) {
     for (int x = 0; x < pixels.Width(); ++x) {
       const platform::Pixel32 p = pixels.At(x, y);
@@ -113,10 +119,12 @@ std::vector<std::uint8_t> EncodePng(const platform::PixelBuffer& pixels, bool wi
   return EncodePng(fixture);
 }
 
-void WritePngFile(const std::filesystem::path& path, const platform::PixelBuffer& pixels, bool withAlpha) {
+void WritePngFile(const std::filesystem::path& path, const platform::PixelBuffer& pixels,
+                  bool withAlpha) {
   const std::vector<std::uint8_t> bytes = EncodePng(pixels, withAlpha);
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 

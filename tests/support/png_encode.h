@@ -24,7 +24,7 @@ struct PngFixture {
   std::vector<std::uint8_t> rows;  // height rows of the packed row size, back to back
   std::vector<std::array<std::uint8_t, 3>> palette;  // RGB entries, for PngColour::Palette
   std::vector<std::uint8_t> transparency;            // tRNS: palette alphas
-  bool greyKey = false;                              // tRNS for grey: sample greyKeyValue is transparent
+  bool greyKey = false;  // tRNS for grey: sample greyKeyValue is transparent
   std::uint16_t greyKeyValue = 0;
   bool colourChunks = false;  // adds gAMA, cHRM and pHYs chunks, which a decoder must not apply
   bool interlaced = false;
@@ -34,6 +34,7 @@ std::vector<std::uint8_t> EncodePng(const PngFixture& fixture);
 
 // An 8-bit RGBA (or RGB, dropping the fourth byte) PNG of a buffer in the Pixel32 layout.
 std::vector<std::uint8_t> EncodePng(const platform::PixelBuffer& pixels, bool withAlpha = true);
-void WritePngFile(const std::filesystem::path& path, const platform::PixelBuffer& pixels, bool withAlpha = true);
+void WritePngFile(const std::filesystem::path& path, const platform::PixelBuffer& pixels,
+                  bool withAlpha = true);
 
 }  // namespace vf::test

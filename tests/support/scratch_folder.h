@@ -32,7 +32,8 @@ inline constexpr const char* kReadOnlyIgnored =
 // hand; only asked on Windows.
 bool ReadOnlyFolderTakesNewFiles(const std::filesystem::path& folder);
 inline constexpr const char* kReadOnlyFolderIgnored =
-    "this system makes files in folders without write permission (Windows, or wine run as root), so no "
+    "this system makes files in folders without write permission (Windows, or wine run as root), "
+    "so no "
     "refusal can be seen";
 
 }  // namespace vf::test

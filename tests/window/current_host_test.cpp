@@ -169,7 +169,8 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       for (int i = 0; i < 50; ++i) Draw(*visual, area, 0);
       const auto still = Draw(*visual, area, 0);
       vf::test::PumpFor(100ms);
-      EXPECT_EQ(vf::test::CountDifferentPixels(Draw(*visual, area, 0), still), 0) << "silence turned the fans";
+      EXPECT_EQ(vf::test::CountDifferentPixels(Draw(*visual, area, 0), still), 0)
+          << "silence turned the fans";
       int white = 0;
       for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x)
@@ -232,7 +233,8 @@ TEST_F(CurrentHost, KeepsItsSettingsInTheProfileFolderWhateverItsNameEndsIn) {
         "; the user's own line\n[Options]\nFan=0\nBackground=" + std::to_string(c.background) +
         "\nSpeed=10\n";
     vf::test::WriteBytes(profile / "Vindelux Fan.ini", stored);
-    EXPECT_GT(vf::test::CountDifferentPixels(FirstFrame(Folder(profile, c.separator)), defaults), 1000)
+    EXPECT_GT(vf::test::CountDifferentPixels(FirstFrame(Folder(profile, c.separator)), defaults),
+              1000)
         << "the stored background was not read from the profile folder";
     EXPECT_EQ(vf::test::ReadBytes(profile / "Vindelux Fan.ini"), stored)
         << "the stored choice changed";

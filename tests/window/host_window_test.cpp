@@ -139,7 +139,8 @@ TEST(HostWindow, AClickOnTheVisualisationOpensTheOptionsWindowAtThePointer) {
     {
       if (after.size() == 1) optionsBounds = after[0];
       screen = window_test::CaptureScreen(client);
-      painted = platform::ReadPixels(presenter->DC(), 0, 0, presenter->Width(), presenter->Height());
+      painted =
+          platform::ReadPixels(presenter->DC(), 0, 0, presenter->Width(), presenter->Height());
     }
     return true;
   });
@@ -163,7 +164,8 @@ TEST(HostWindow, AClickOnTheVisualisationOpensTheOptionsWindowAtThePointer) {
     for (int x = 0; x < screen.Width(); ++x) {
       const auto s = screen.At(x, y);
       const auto p = painted.At(x, y);
-      ASSERT_TRUE(s.r == p.r && s.g == p.g && s.b == p.b) << "first difference at " << x << "," << y;
+      ASSERT_TRUE(s.r == p.r && s.g == p.g && s.b == p.b)
+          << "first difference at " << x << "," << y;
     }
   }
 }

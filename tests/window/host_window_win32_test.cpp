@@ -33,8 +33,8 @@ struct Recorded {
     style.Title = title;
     style.ClientWidth = width;
     style.ClientHeight = height;
-    window = platform::HostWindow::Create(style,
-                                          [this](const WindowEvent& e) { events.push_back(e); });
+    window =
+        platform::HostWindow::Create(style, [this](const WindowEvent& e) { events.push_back(e); });
     if (window) hwnd = static_cast<HWND>(window->NativeHandle());
   }
 
@@ -205,11 +205,51 @@ TEST(HostWindowWin32, MouseAndKeyMessagesBecomeTheirEvents) {
     bool shift;
   };
   const Case cases[] = {
-      {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(123, 45), Kind::MouseDown, MouseButton::Left, {123, 45}, Key::Other, 0, false},
-      {WM_LBUTTONUP, 0, MAKELPARAM(124, 46), Kind::MouseUp, MouseButton::Left, {124, 46}, Key::Other, 0, false},
-      {WM_LBUTTONDBLCLK, MK_LBUTTON | MK_SHIFT, MAKELPARAM(7, 8), Kind::DoubleClick, MouseButton::Left, {7, 8}, Key::Other, 0, true},
-      {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 200), Kind::MouseDown, MouseButton::Right, {300, 200}, Key::Other, 0, false},
-      {WM_MOUSEMOVE, 0, MAKELPARAM(10, 20), Kind::MouseMove, MouseButton::Left, {10, 20}, Key::Other, 0, false},
+      {WM_LBUTTONDOWN,
+       MK_LBUTTON,
+       MAKELPARAM(123, 45),
+       Kind::MouseDown,
+       MouseButton::Left,
+       {123, 45},
+       Key::Other,
+       0,
+       false},
+      {WM_LBUTTONUP,
+       0,
+       MAKELPARAM(124, 46),
+       Kind::MouseUp,
+       MouseButton::Left,
+       {124, 46},
+       Key::Other,
+       0,
+       false},
+      {WM_LBUTTONDBLCLK,
+       MK_LBUTTON | MK_SHIFT,
+       MAKELPARAM(7, 8),
+       Kind::DoubleClick,
+       MouseButton::Left,
+       {7, 8},
+       Key::Other,
+       0,
+       true},
+      {WM_RBUTTONDOWN,
+       MK_RBUTTON,
+       MAKELPARAM(300, 200),
+       Kind::MouseDown,
+       MouseButton::Right,
+       {300, 200},
+       Key::Other,
+       0,
+       false},
+      {WM_MOUSEMOVE,
+       0,
+       MAKELPARAM(10, 20),
+       Kind::MouseMove,
+       MouseButton::Left,
+       {10, 20},
+       Key::Other,
+       0,
+       false},
       {WM_KEYDOWN, VK_SPACE, 0, Kind::KeyDown, MouseButton::Left, {}, Key::Space, 0, false},
       {WM_KEYDOWN, VK_ESCAPE, 0, Kind::KeyDown, MouseButton::Left, {}, Key::Escape, 0, false},
       {WM_KEYDOWN, 'F', 0, Kind::KeyDown, MouseButton::Left, {}, Key::Other, 'f', false},
@@ -283,7 +323,8 @@ platform::PixelBuffer Pattern(int width, int height) {
 
 // Where the screen differs from the buffer at 1:1 in its corner and black elsewhere; empty when
 // it does not.
-std::string FirstDifference(const platform::PixelBuffer& screen, const platform::PixelBuffer& shown) {
+std::string FirstDifference(const platform::PixelBuffer& screen,
+                            const platform::PixelBuffer& shown) {
   for (int y = 0; y < screen.Height(); ++y) {
     for (int x = 0; x < screen.Width(); ++x) {
       platform::Pixel32 want{0, 0, 0, 255};
@@ -340,7 +381,8 @@ TEST(HostWindowWin32, FullScreenCoversTheMonitorAndGoesBack) {
   RECT full{};
   GetWindowRect(r.hwnd, &full);
   EXPECT_TRUE(EqualRect(&full, &monitor.rcMonitor));
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(r.hwnd, GWL_STYLE)) & (WS_CAPTION | WS_THICKFRAME), 0u);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(r.hwnd, GWL_STYLE)) & (WS_CAPTION | WS_THICKFRAME),
+            0u);
   const int monitorWidth = monitor.rcMonitor.right - monitor.rcMonitor.left;
   const int monitorHeight = monitor.rcMonitor.bottom - monitor.rcMonitor.top;
   ASSERT_FALSE(r.Of(Kind::Resize).empty());

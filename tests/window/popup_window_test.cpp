@@ -53,10 +53,14 @@ void PumpFor(std::chrono::milliseconds span) { vf::test::PumpFor(span); }
 
 // Pumps until the screen shows exactly these pixels in the area, for a generous time: a loaded
 // machine maps and paints windows late.
-bool PumpUntilScreenShows(const Rect& area, const PixelBuffer& expected, std::chrono::milliseconds limit = 8000ms) {
-  return PumpUntil([&] {
-    return !vf::test::ImagesDiffer(window_test::CaptureScreen(area), expected, "screen", {0, false});
-  }, limit);
+bool PumpUntilScreenShows(const Rect& area, const PixelBuffer& expected,
+                          std::chrono::milliseconds limit = 8000ms) {
+  return PumpUntil(
+      [&] {
+        return !vf::test::ImagesDiffer(window_test::CaptureScreen(area), expected, "screen",
+                                       {0, false});
+      },
+      limit);
 }
 
 PixelBuffer Filled(int width, int height, platform::Pixel32 colour) {
@@ -100,7 +104,8 @@ std::unique_ptr<PopupWindow> ShownWindowAt(Point at, Recorder& recorder, int wid
   window->Present(Filled(width, height, kBlue));
   window->Show();
   // Input goes to the window only once it is on the screen.
-  EXPECT_TRUE(PumpUntilScreenShows({at.X, at.Y, at.X + width, at.Y + height}, Filled(width, height, kBlue)))
+  EXPECT_TRUE(
+      PumpUntilScreenShows({at.X, at.Y, at.X + width, at.Y + height}, Filled(width, height, kBlue)))
       << "the window never showed";
   return window;
 }
@@ -116,7 +121,9 @@ TEST(PopupWindow, StartsHiddenAtTheOriginAndReportsShowHideAndMoves) {
   window->Show();
   EXPECT_TRUE(PumpUntil([&] { return window->IsVisible(); }));
   window->MoveTo(300, 200);
-  EXPECT_TRUE(PumpUntil([&] { return window->Bounds() == Rect{300, 200, 524, 330}; })) << "bounds after the move";
+  EXPECT_TRUE(PumpUntil([&] {
+    return window->Bounds() == Rect{300, 200, 524, 330};
+  })) << "bounds after the move";
   window->Hide();
   EXPECT_TRUE(PumpUntil([&] { return !window->IsVisible(); }));
 }
@@ -131,8 +138,8 @@ TEST(PopupWindow, ScreenShowsThePresentedPixelsWithFuchsiaCutOut) {
     for (int x = 16; x < 48; ++x) content.At(x, y) = kFuchsia;
   }
   Recorder recorder;
-  auto window = PopupWindow::Create(OptionsLikeStyle(area.Width(), area.Height()),
-                                    recorder.Handler());
+  auto window =
+      PopupWindow::Create(OptionsLikeStyle(area.Width(), area.Height()), recorder.Handler());
   ASSERT_NE(window, nullptr);
   window->MoveTo(area.Left, area.Top);
   window->Present(content);
@@ -231,7 +238,8 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
   window->MoveTo(100, 100);
   window->Present(Filled(64, 48, kBlue));
   window->Show();
-  ASSERT_TRUE(PumpUntilScreenShows({100, 100, 164, 148}, Filled(64, 48, kBlue))) << "the window never showed";
+  ASSERT_TRUE(PumpUntilScreenShows({100, 100, 164, 148}, Filled(64, 48, kBlue)))
+      << "the window never showed";
   window_test::MovePointer({120, 120});
   ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{120, 120}; }));
 
@@ -304,10 +312,14 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   const Rect expected{corner.X, corner.Y, corner.X + 64, corner.Y + 48};
   auto snapToScreen = [screen](const Rect& r) {
     int dx = 0, dy = 0;
-    if (std::abs(r.Left - screen.Left) < 10) dx = screen.Left - r.Left;
-    else if (std::abs(r.Right - screen.Right) < 10) dx = screen.Right - r.Right;
-    if (std::abs(r.Top - screen.Top) < 10) dy = screen.Top - r.Top;
-    else if (std::abs(r.Bottom - screen.Bottom) < 10) dy = screen.Bottom - r.Bottom;
+    if (std::abs(r.Left - screen.Left) < 10)
+      dx = screen.Left - r.Left;
+    else if (std::abs(r.Right - screen.Right) < 10)
+      dx = screen.Right - r.Right;
+    if (std::abs(r.Top - screen.Top) < 10)
+      dy = screen.Top - r.Top;
+    else if (std::abs(r.Bottom - screen.Bottom) < 10)
+      dy = screen.Bottom - r.Bottom;
     return Rect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
   };
   PopupWindow* self = nullptr;
@@ -320,7 +332,8 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   window->MoveTo(400, 300);
   window->Present(Filled(64, 48, kBlue));
   window->Show();
-  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue))) << "the window never showed";
+  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue)))
+      << "the window never showed";
   window_test::MovePointer({420, 320});
   ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
 
@@ -355,10 +368,8 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
 }
 
 const QuickDrop kQuickDrops[] = {
-    {"Free", {520, 370}, {500, 350}},
-    {"NearLeft", {26, 200}, {0, 180}},
-    {"NearRight", {-49, 200}, {-64, 180}},
-    {"NearTop", {300, 27}, {280, 0}},
+    {"Free", {520, 370}, {500, 350}},       {"NearLeft", {26, 200}, {0, 180}},
+    {"NearRight", {-49, 200}, {-64, 180}},  {"NearTop", {300, 27}, {280, 0}},
     {"NearBottom", {300, -37}, {280, -48}},
 };
 
@@ -377,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
 // The display scale is the desktop's as programs read it, taken anew for each question, and 100 %
 // where the desktop gives none or one that makes no sense.
 TEST(PopupWindow, DisplayScaleIsTheDesktops) {
-  if (!window_test::SetDesktopDpi(0)) GTEST_SKIP() << "the system's DPI is read when a program starts";
+  if (!window_test::SetDesktopDpi(0))
+    GTEST_SKIP() << "the system's DPI is read when a program starts";
   EXPECT_EQ(platform::DisplayScaleAt({10, 10}).Dpi(), 96);
   for (const int dpi : {120, 144, 192}) {
     window_test::SetDesktopDpi(dpi);
@@ -395,8 +407,8 @@ TEST(PopupWindow, CursorPosAndWorkAreaComeFromTheWindowSystem) {
   EXPECT_EQ(platform::CursorPos(), (Point{321, 123}));
 
   const Rect screen = window_test::ScreenArea();
-  const Rect cases[] = {{10, 10, 234, 140}, {900, 700, 1124, 830}, {-500, -500, -276, -370},
-                        {5000, 100, 5224, 230}};
+  const Rect cases[] = {
+      {10, 10, 234, 140}, {900, 700, 1124, 830}, {-500, -500, -276, -370}, {5000, 100, 5224, 230}};
   for (const Rect& r : cases) {
     EXPECT_EQ(platform::WorkAreaOf(r), screen) << r.Left << "," << r.Top;
   }

@@ -33,8 +33,8 @@ std::vector<Created> gCreated;
 LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
-    gCreated.push_back({reinterpret_cast<HWND>(wParam), static_cast<DWORD>(cs->style),
-                        cs->dwExStyle});
+    gCreated.push_back(
+        {reinterpret_cast<HWND>(wParam), static_cast<DWORD>(cs->style), cs->dwExStyle});
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -46,7 +46,9 @@ void ReleaseButton(platform::MouseButton button) {
 
 bool SetDesktopDpi(int) { return false; }
 
-platform::Rect ScreenArea() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+platform::Rect ScreenArea() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
 platform::PixelBuffer CaptureScreen(const platform::Rect& area) {
   HDC screen = GetDC(nullptr);

@@ -59,7 +59,8 @@ bool SetDesktopDpi(int dpi) {
   } else {
     const std::string text = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
     XChangeProperty(d, DefaultRootWindow(d), resources, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
   }
   XSync(d, False);
   return true;
@@ -72,9 +73,9 @@ platform::Rect ScreenArea() {
 
 platform::PixelBuffer CaptureScreen(const platform::Rect& area) {
   Display* d = Connection();
-  XImage* image = XGetImage(d, DefaultRootWindow(d), area.Left, area.Top,
-                            static_cast<unsigned>(area.Width()),
-                            static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(d, DefaultRootWindow(d), area.Left, area.Top, static_cast<unsigned>(area.Width()),
+                static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
   if (image == nullptr) throw std::runtime_error("XGetImage failed");
   platform::PixelBuffer out(area.Width(), area.Height());
   for (int y = 0; y < area.Height(); ++y) {

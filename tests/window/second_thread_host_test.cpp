@@ -1,8 +1,8 @@
 // A host that renders and resizes from a thread of its own while the initialising thread pumps, as
 // current players draw: the options window opens, is closed by its "Ok" and opens again in
 // between, and the render thread's last Release leaves no window and no clock of the module
-// behind once this thread has pumped, so the module can be unloaded. Every window operation stays on the thread that
-// made the window, which the window system enforces on both back ends.
+// behind once this thread has pumped, so the module can be unloaded. Every window operation stays
+// on the thread that made the window, which the window system enforces on both back ends.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,11 +69,14 @@ TEST(SecondThreadHost, RendersFromItsOwnThreadAndItsLastReleaseLeavesNothingBehi
   EXPECT_TRUE(framesPass(5));
   (*view->Vtbl).DisplayClick(view, 10, 10);
   Rect options;
-  ASSERT_TRUE(PumpUntil([&] { return OptionsShownAt(options); })) << "the options window did not show";
+  ASSERT_TRUE(PumpUntil([&] { return OptionsShownAt(options); }))
+      << "the options window did not show";
   EXPECT_EQ(options.Top, pointer.Y + 5);
   EXPECT_TRUE(framesPass(5));
   window_test::MovePointer({options.Left + 178, options.Top + 64});
-  EXPECT_TRUE(PumpUntil([&] { return platform::CursorPos() == Point{options.Left + 178, options.Top + 64}; }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return platform::CursorPos() == Point{options.Left + 178, options.Top + 64};
+  }));
   window_test::PressButton(MouseButton::Left);
   window_test::ReleaseButton(MouseButton::Left);
   EXPECT_TRUE(PumpUntil([&] { return window_test::OtherShownWindows(nullptr).empty(); }))
@@ -84,7 +87,8 @@ TEST(SecondThreadHost, RendersFromItsOwnThreadAndItsLastReleaseLeavesNothingBehi
   // Open again, and the host lets go of the plug-in from its render thread with the window open
   // and the clock running.
   (*view->Vtbl).DisplayClick(view, 10, 10);
-  ASSERT_TRUE(PumpUntil([&] { return OptionsShownAt(options); })) << "the options window did not show again";
+  ASSERT_TRUE(PumpUntil([&] { return OptionsShownAt(options); }))
+      << "the options window did not show again";
   EXPECT_TRUE(framesPass(5));
   stop = true;
   EXPECT_TRUE(PumpUntil([&] { return released.load(); })) << "the last Release did not return";

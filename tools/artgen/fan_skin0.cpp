@@ -227,8 +227,7 @@ Image RenderFanSkin0Layer(FanLayer layer, int size) {
         }
         return WithAlpha(Rgb{}, BladeShadow(x, y, 0.0));
       }
-      case FanLayer::Front:
-        return p.r < kHub ? Opaque(Hub(p)) : Premul{};
+      case FanLayer::Front: return p.r < kHub ? Opaque(Hub(p)) : Premul{};
     }
     return Premul{};
   });

@@ -120,8 +120,7 @@ Image RenderFanSkin1Layer(FanLayer layer, int size) {
       return Premul{};
     }
     switch (layer) {
-      case FanLayer::Back:
-        return Premul{};
+      case FanLayer::Back: return Premul{};
       case FanLayer::Rotor: {
         const double ahead = AngleAheadOfBlade(kBladeShape, p, 0.0);
         return Over(GlassBlade(p, SampleBlade(kBladeShape, p, ahead)),

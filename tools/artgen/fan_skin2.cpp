@@ -264,8 +264,7 @@ Image RenderFanSkin2Layer(FanLayer layer, int size) {
         }
         return WithAlpha(Rgb{}, PaddleShadow(x, y, 0.0));
       }
-      case FanLayer::Front:
-        return Premul{};
+      case FanLayer::Front: return Premul{};
     }
     return Premul{};
   });

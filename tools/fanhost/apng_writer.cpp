@@ -10,7 +10,8 @@ namespace fanhost {
 namespace {
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -42,7 +43,8 @@ Box ChangedBox(const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
 bool Compress(const platform::PixelBuffer& frame, const Box& box, std::vector<std::uint8_t>& out) {
   const int width = box.x1 - box.x0;
   std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(box.y1 - box.y0) * (static_cast<std::size_t>(width) * 3 + 1));
+  raw.reserve(static_cast<std::size_t>(box.y1 - box.y0) *
+              (static_cast<std::size_t>(width) * 3 + 1));
   for (int y = box.y0; y < box.y1; ++y) {
     raw.push_back(2);
     const platform::Pixel32* row = frame.Row(y) + box.x0;
@@ -56,7 +58,8 @@ bool Compress(const platform::PixelBuffer& frame, const Box& box, std::vector<st
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   out.resize(size);
-  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return false;
   out.resize(size);
   return true;
 }
@@ -94,7 +97,8 @@ bool ApngWriter::Open(const std::string& path, int width, int height, int fps, s
   std::vector<std::uint8_t> header;
   Put32(header, static_cast<std::uint32_t>(width));
   Put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, adaptive filters, no interlace
+  header.insert(header.end(),
+                {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, adaptive filters, no interlace
   std::fwrite(kSignature, 1, sizeof kSignature, FFile);
   WriteChunk("IHDR", header.data(), header.size());
   // The frame count is known only at the end; Close writes it here.
@@ -119,10 +123,10 @@ bool ApngWriter::AddFrame(const platform::PixelBuffer& frame, std::string& error
   Put32(control, static_cast<std::uint32_t>(box.y1 - box.y0));
   Put32(control, static_cast<std::uint32_t>(box.x0));
   Put32(control, static_cast<std::uint32_t>(box.y0));
-  Put16(control, 1);                                // delay numerator
+  Put16(control, 1);                                 // delay numerator
   Put16(control, static_cast<std::uint16_t>(FFps));  // delay denominator
-  control.push_back(0);                             // dispose: leave the frame as it is
-  control.push_back(0);                             // blend: replace the rectangle
+  control.push_back(0);                              // dispose: leave the frame as it is
+  control.push_back(0);                              // blend: replace the rectangle
   std::vector<std::uint8_t> data;
   bool written = WriteChunk("fcTL", control.data(), control.size()) && Compress(frame, box, data);
   if (written && FFrames == 0) {

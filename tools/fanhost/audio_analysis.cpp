@@ -37,7 +37,8 @@ void Fft(std::complex<double> (&x)[kWindow]) {
 }
 
 float SampleAt(const StereoAudio& audio, std::size_t frame, int channel) {
-  return frame < audio.Frames() ? audio.samples[2 * frame + static_cast<std::size_t>(channel)] : 0.0f;
+  return frame < audio.Frames() ? audio.samples[2 * frame + static_cast<std::size_t>(channel)]
+                                : 0.0f;
 }
 
 }  // namespace
@@ -57,8 +58,8 @@ void AnalyseFrame(const StereoAudio& audio, std::size_t firstFrame, std::size_t 
       const float sample = SampleAt(audio, firstFrame + i, channel);
       data.WaveForm[channel][i] =
           static_cast<std::int8_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 127.0f));
-      const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                               (kWindow - 1));
+      const double hann =
+          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (kWindow - 1));
       bins[i] = static_cast<double>(sample) * hann;
     }
     Fft(bins);

@@ -52,8 +52,10 @@ StereoAudio SynthesiseDefaultTrack(double seconds) {
 
   const double beat = 60.0 / kTempo;
   const double bassNotes[4] = {55.0, 55.0, 65.41, 49.0};  // A, A, C, G
-  const double chords[4][3] = {
-      {220.0, 261.63, 329.63}, {220.0, 261.63, 329.63}, {261.63, 329.63, 392.0}, {196.0, 246.94, 293.66}};
+  const double chords[4][3] = {{220.0, 261.63, 329.63},
+                               {220.0, 261.63, 329.63},
+                               {261.63, 329.63, 392.0},
+                               {196.0, 246.94, 293.66}};
   Noise noise;
   float hatDecay = 0.0f;
 

@@ -9,7 +9,8 @@ namespace fanhost {
 
 HeadlessPresenter::HeadlessPresenter(int width, int height, std::string snapshotPath,
                                      std::string recordPath, int recordFps, int recordEvery)
-    : FSnapshotPath(std::move(snapshotPath)), FRecordPath(std::move(recordPath)),
+    : FSnapshotPath(std::move(snapshotPath)),
+      FRecordPath(std::move(recordPath)),
       FRecordEvery(recordEvery) {
   FArea.SetSize(width, height);
   if (FRecordPath.empty()) return;
@@ -24,7 +25,8 @@ HeadlessPresenter::HeadlessPresenter(int width, int height, std::string snapshot
 void HeadlessPresenter::FramePainted(long frame) {
   if (FRecordPath.empty() || frame % FRecordEvery != 0) return;
   std::string error;
-  if (!FRecording.AddFrame(platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height()), error)) {
+  if (!FRecording.AddFrame(platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height()),
+                           error)) {
     std::fprintf(stderr, "fanhost: %s\n", error.c_str());
     FRecordPath.clear();
     FRecordFailed = true;

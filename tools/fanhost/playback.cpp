@@ -13,8 +13,7 @@ PacedPlayback::PacedPlayback(const StereoAudio& audio, double seconds, int fps)
 LivePlayback::LivePlayback(const StereoAudio& audio, double seconds,
                            std::unique_ptr<platform::AudioOutput> output)
     : FAudio(audio), FEnd(audio.Frames()), FOutput(std::move(output)) {
-  if (seconds > 0.0)
-    FEnd = std::min(FEnd, static_cast<std::size_t>(seconds * audio.sampleRate));
+  if (seconds > 0.0) FEnd = std::min(FEnd, static_cast<std::size_t>(seconds * audio.sampleRate));
 }
 
 // Keeps about half a second queued: enough against a late frame, little to throw away at exit.
@@ -59,7 +58,9 @@ std::size_t LivePlayback::Position(long) {
 
 bool LivePlayback::Finished(long) {
   if (!FStarted) return FEnd == 0;
-  if (FOutput) return FQueued >= FEnd && FOutput->QueuedFrames() == 0 && FLastPosition + FOutput->DeviceFrames() >= FEnd;
+  if (FOutput)
+    return FQueued >= FEnd && FOutput->QueuedFrames() == 0 &&
+           FLastPosition + FOutput->DeviceFrames() >= FEnd;
   return FLastPosition >= FEnd;
 }
 
@@ -67,8 +68,10 @@ void LivePlayback::SetPaused(bool paused) {
   if (paused == FPaused) return;
   FPaused = paused;
   const auto now = std::chrono::steady_clock::now();
-  if (paused) FPausedAt = now;
-  else FPausedFor += now - FPausedAt;
+  if (paused)
+    FPausedAt = now;
+  else
+    FPausedFor += now - FPausedAt;
   if (FOutput) FOutput->SetPaused(paused);
 }
 

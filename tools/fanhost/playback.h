@@ -29,7 +29,9 @@ class Playback {
 class PacedPlayback final : public Playback {
  public:
   PacedPlayback(const StereoAudio& audio, double seconds, int fps);
-  std::size_t Position(long frame) override { return static_cast<std::size_t>(frame) * FSamplesPerFrame; }
+  std::size_t Position(long frame) override {
+    return static_cast<std::size_t>(frame) * FSamplesPerFrame;
+  }
   bool Finished(long frame) override { return frame >= FFrames; }
 
  private:
@@ -42,7 +44,8 @@ class PacedPlayback final : public Playback {
 class LivePlayback final : public Playback {
  public:
   // seconds: how much of the track, 0 for all of it.
-  LivePlayback(const StereoAudio& audio, double seconds, std::unique_ptr<platform::AudioOutput> output);
+  LivePlayback(const StereoAudio& audio, double seconds,
+               std::unique_ptr<platform::AudioOutput> output);
   std::size_t Position(long frame) override;
   bool Finished(long frame) override;
   void SetPaused(bool paused) override;

@@ -7,7 +7,8 @@
 namespace fanhost {
 
 bool WriteSnapshot(const platform::Surface& surface, const std::string& path) {
-  platform::PixelBuffer pixels = platform::ReadPixels(surface.DC(), 0, 0, surface.Width(), surface.Height());
+  platform::PixelBuffer pixels =
+      platform::ReadPixels(surface.DC(), 0, 0, surface.Width(), surface.Height());
   if (pixels.Empty()) {
     std::fprintf(stderr, "fanhost: nothing to write to %s: the area is empty\n", path.c_str());
     return false;
@@ -21,8 +22,8 @@ bool WriteSnapshot(const platform::Surface& surface, const std::string& path) {
   image.width = static_cast<png_uint_32>(pixels.Width());
   image.height = static_cast<png_uint_32>(pixels.Height());
   image.format = PNG_FORMAT_BGRA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.Row(0), static_cast<png_int_32>(pixels.Stride()),
-                               nullptr)) {
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.Row(0),
+                               static_cast<png_int_32>(pixels.Stride()), nullptr)) {
     std::fprintf(stderr, "fanhost: cannot write %s: %s\n", path.c_str(), image.message);
     return false;
   }

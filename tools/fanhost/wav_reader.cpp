@@ -80,7 +80,8 @@ float DecodeSample(const std::uint8_t* sample, const Format& format) {
       const auto value = static_cast<std::int32_t>(ReadLE(sample, 3) << 8) / 256;
       return static_cast<float>(value) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<std::int32_t>(ReadLE(sample, 4))) / 2147483648.0f;
+    default:
+      return static_cast<float>(static_cast<std::int32_t>(ReadLE(sample, 4))) / 2147483648.0f;
   }
 }
 
@@ -118,8 +119,8 @@ bool ParseWav(const std::uint8_t* bytes, std::size_t size, StereoAudio& audio, s
     error = "it has no data chunk (truncated?)";
     return false;
   }
-  const bool pcm = format.tag == kFormatPcm &&
-                   (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
+  const bool pcm = format.tag == kFormatPcm && (format.bits == 8 || format.bits == 16 ||
+                                                format.bits == 24 || format.bits == 32);
   const bool floating = format.tag == kFormatFloat && (format.bits == 32 || format.bits == 64);
   if (!pcm && !floating) {
     error = "only PCM of 8, 16, 24 or 32 bits and float of 32 or 64 bits can be played (format " +

@@ -51,18 +51,16 @@ void WindowPresenter::HandleEvent(const WindowEvent& event) {
         FWindow->SetFullscreen(!FWindow->IsFullscreen());
       break;
     case WindowEvent::Kind::KeyDown:
-      if (event.KeyCode == platform::Key::Space) Send(HostInput::Kind::TogglePause);
-      else if (event.KeyCode == platform::Key::Escape || event.Letter == 'q') Send(HostInput::Kind::Quit);
-      else if (event.Letter == 'f') FWindow->SetFullscreen(!FWindow->IsFullscreen());
+      if (event.KeyCode == platform::Key::Space)
+        Send(HostInput::Kind::TogglePause);
+      else if (event.KeyCode == platform::Key::Escape || event.Letter == 'q')
+        Send(HostInput::Kind::Quit);
+      else if (event.Letter == 'f')
+        FWindow->SetFullscreen(!FWindow->IsFullscreen());
       break;
-    case WindowEvent::Kind::Paint:
-      Send(HostInput::Kind::Frame);
-      break;
-    case WindowEvent::Kind::CloseRequest:
-      Send(HostInput::Kind::Quit);
-      break;
-    default:
-      break;
+    case WindowEvent::Kind::Paint: Send(HostInput::Kind::Frame); break;
+    case WindowEvent::Kind::CloseRequest: Send(HostInput::Kind::Quit); break;
+    default: break;
   }
 }
 
@@ -70,6 +68,8 @@ void WindowPresenter::FramePainted(long) {
   FWindow->Present(platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height()));
 }
 
-bool WindowPresenter::Finish() { return FSnapshotPath.empty() || WriteSnapshot(FArea, FSnapshotPath); }
+bool WindowPresenter::Finish() {
+  return FSnapshotPath.empty() || WriteSnapshot(FArea, FSnapshotPath);
+}
 
 }  // namespace fanhost

@@ -21,7 +21,8 @@ constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 
 class SdlAudioInput final : public AudioInput {
  public:
-  SdlAudioInput(SDL_AudioDeviceID device, std::string name) : FDevice(device), FName(std::move(name)) {}
+  SdlAudioInput(SDL_AudioDeviceID device, std::string name)
+      : FDevice(device), FName(std::move(name)) {}
   ~SdlAudioInput() override {
     std::lock_guard guard(SdlLock());
     SDL_CloseAudioDevice(FDevice);
@@ -29,7 +30,8 @@ class SdlAudioInput final : public AudioInput {
 
   std::size_t Read(float* out, std::size_t maxFrames) override {
     std::lock_guard guard(SdlLock());
-    const Uint32 bytes = SDL_DequeueAudio(FDevice, out, static_cast<Uint32>(maxFrames * kFrameBytes));
+    const Uint32 bytes =
+        SDL_DequeueAudio(FDevice, out, static_cast<Uint32>(maxFrames * kFrameBytes));
     return bytes / kFrameBytes;
   }
 
@@ -70,7 +72,8 @@ std::string DeviceName(const char* device) {
 
 namespace portable {
 
-std::unique_ptr<AudioInput> OpenSdlInput(std::uint32_t sampleRate, const char* device, std::string& why) {
+std::unique_ptr<AudioInput> OpenSdlInput(std::uint32_t sampleRate, const char* device,
+                                         std::string& why) {
   std::lock_guard guard(SdlLock());
   if (!EnsureAudio(why)) return nullptr;
   const SDL_AudioSpec want = StereoFloatSpec(sampleRate);

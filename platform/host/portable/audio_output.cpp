@@ -60,8 +60,8 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::uint32_t sampleRate, std::st
     return nullptr;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
-  auto output = std::make_unique<SdlAudioOutput>(device, have.samples,
-                                                 driver != nullptr ? driver : "audio");
+  auto output =
+      std::make_unique<SdlAudioOutput>(device, have.samples, driver != nullptr ? driver : "audio");
   return output;
 }
 

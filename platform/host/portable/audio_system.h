@@ -23,7 +23,8 @@ SDL_AudioSpec StereoFloatSpec(std::uint32_t sampleRate);
 
 // A recording device through SDL: the default one for a null device, else the one SDL lists under
 // that name. Null, with why, when it cannot be opened. Takes SdlLock() itself.
-std::unique_ptr<AudioInput> OpenSdlInput(std::uint32_t sampleRate, const char* device, std::string& why);
+std::unique_ptr<AudioInput> OpenSdlInput(std::uint32_t sampleRate, const char* device,
+                                         std::string& why);
 // The names SDL lists its recording devices under. Takes SdlLock() itself.
 std::vector<std::string> SdlRecordingDevices();
 

@@ -96,7 +96,8 @@ class PulseClient {
   // Waits, under the loop's lock, until the operation is done; its callbacks must signal.
   void Await(pa_operation* operation) const {
     if (operation == nullptr) return;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(FLoop);
+    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+      pa_threaded_mainloop_wait(FLoop);
     pa_operation_unref(operation);
   }
 
@@ -168,9 +169,9 @@ std::string DefaultOutputMonitor(const PulseClient& client, std::string& sink, s
 class PulseInput final : public AudioInput {
  public:
   // source: the source to record; follow: keep to the monitor of the default output, now sink.
-  static std::unique_ptr<AudioInput> Open(std::unique_ptr<PulseClient> client, std::uint32_t sampleRate,
-                                          const std::string& source, const std::string& sink,
-                                          std::string& why) {
+  static std::unique_ptr<AudioInput> Open(std::unique_ptr<PulseClient> client,
+                                          std::uint32_t sampleRate, const std::string& source,
+                                          const std::string& sink, std::string& why) {
     std::unique_ptr<PulseInput> input(new PulseInput(std::move(client), sampleRate, sink));
     if (!input->Connect(source, why)) return nullptr;
     return input;
@@ -207,7 +208,8 @@ class PulseInput final : public AudioInput {
 
   void SetPaused(bool paused) override {
     LoopLock lock(FClient->Loop());
-    if (pa_operation* cork = pa_stream_cork(FStream, paused ? 1 : 0, nullptr, nullptr)) pa_operation_unref(cork);
+    if (pa_operation* cork = pa_stream_cork(FStream, paused ? 1 : 0, nullptr, nullptr))
+      pa_operation_unref(cork);
     std::lock_guard guard(FMutex);
     FPaused = paused;
     FHeld.clear();
@@ -230,7 +232,11 @@ class PulseInput final : public AudioInput {
 
  private:
   PulseInput(std::unique_ptr<PulseClient> client, std::uint32_t sampleRate, const std::string& sink)
-      : FClient(std::move(client)), FRate(sampleRate), FFollow(!sink.empty()), FSink(sink), FAnnounced(sink) {}
+      : FClient(std::move(client)),
+        FRate(sampleRate),
+        FFollow(!sink.empty()),
+        FSink(sink),
+        FAnnounced(sink) {}
 
   bool Connect(const std::string& source, std::string& why) {
     LoopLock lock(FClient->Loop());
@@ -248,8 +254,10 @@ class PulseInput final : public AudioInput {
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = attributes.prebuf = attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMicroseconds, &spec));
-    if (pa_stream_connect_record(FStream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
+    attributes.fragsize =
+        static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMicroseconds, &spec));
+    if (pa_stream_connect_record(FStream, source.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) <
+        0) {
       why = "the sound server cannot record from " + source + " (" + FClient->Error() + ")";
       return false;
     }
@@ -272,7 +280,8 @@ class PulseInput final : public AudioInput {
     // Subscribed only now, so the first change seen already has a stream to move; the question
     // after it catches a change made while the stream was being set up.
     pa_context_set_subscribe_callback(context, &PulseInput::OnServerEvent, this);
-    if (pa_operation* subscribe = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
+    if (pa_operation* subscribe =
+            pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
       pa_operation_unref(subscribe);
     AskForDefaultOutput();
     return true;
@@ -284,7 +293,8 @@ class PulseInput final : public AudioInput {
   }
 
   void AskForDefaultOutput() {
-    if (pa_operation* query = pa_context_get_server_info(FClient->Context(), &PulseInput::OnServerInfo, this))
+    if (pa_operation* query =
+            pa_context_get_server_info(FClient->Context(), &PulseInput::OnServerInfo, this))
       pa_operation_unref(query);
   }
 
@@ -323,7 +333,8 @@ class PulseInput final : public AudioInput {
     auto& self = *static_cast<PulseInput*>(data);
     pa_threaded_mainloop_signal(self.FClient->Loop(), 0);
     if (!self.FOpen || PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) return;
-    self.Notice("the sound server ended the recording (" + self.FClient->Error() + "): the fans get silence");
+    self.Notice("the sound server ended the recording (" + self.FClient->Error() +
+                "): the fans get silence");
   }
 
   static void OnContextState(pa_context* context, void* data) {
@@ -351,7 +362,8 @@ class PulseInput final : public AudioInput {
     }
   }
 
-  static void OnServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t, void* data) {
+  static void OnServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t,
+                            void* data) {
     if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SERVER)
       static_cast<PulseInput*>(data)->AskForDefaultOutput();
   }
@@ -368,7 +380,8 @@ class PulseInput final : public AudioInput {
       std::lock_guard guard(self.FMutex);
       self.FSink = sink;
     }
-    if (pa_operation* query = pa_context_get_sink_info_by_name(context, sink.c_str(), &PulseInput::OnSinkInfo, data))
+    if (pa_operation* query =
+            pa_context_get_sink_info_by_name(context, sink.c_str(), &PulseInput::OnSinkInfo, data))
       pa_operation_unref(query);
   }
 
@@ -399,8 +412,9 @@ class PulseInput final : public AudioInput {
       std::lock_guard guard(self.FMutex);
       self.FMoveTarget = monitor;
     }
-    if (pa_operation* move = pa_context_move_source_output_by_name(
-            context, pa_stream_get_index(self.FStream), monitor.c_str(), &PulseInput::OnMoveDone, data))
+    if (pa_operation* move =
+            pa_context_move_source_output_by_name(context, pa_stream_get_index(self.FStream),
+                                                  monitor.c_str(), &PulseInput::OnMoveDone, data))
       pa_operation_unref(move);
   }
 
@@ -460,7 +474,8 @@ SoundSources ListSoundSources() {
       [](pa_context*, const pa_source_info* info, int eol, void* data) {
         auto& q = *static_cast<Query*>(data);
         if (eol == 0 && info != nullptr)
-          q.sources->push_back({Text(info->name), Text(info->description), info->monitor_of_sink != PA_INVALID_INDEX});
+          q.sources->push_back({Text(info->name), Text(info->description),
+                                info->monitor_of_sink != PA_INVALID_INDEX});
         pa_threaded_mainloop_signal(q.loop, 0);
       },
       &query));
@@ -469,7 +484,8 @@ SoundSources ListSoundSources() {
   return list;
 }
 
-std::unique_ptr<AudioInput> AudioInput::OpenOutputMonitor(std::uint32_t sampleRate, std::string& why) {
+std::unique_ptr<AudioInput> AudioInput::OpenOutputMonitor(std::uint32_t sampleRate,
+                                                          std::string& why) {
   auto client = std::make_unique<PulseClient>();
   if (!client->Connect(why)) return nullptr;
   std::string sink, monitor;

@@ -20,7 +20,8 @@ std::unique_ptr<AudioInput> AudioInput::OpenOutputMonitor(std::uint32_t, std::st
   return nullptr;
 }
 
-std::unique_ptr<AudioInput> AudioInput::OpenNamed(std::uint32_t, const std::string&, std::string& why) {
+std::unique_ptr<AudioInput> AudioInput::OpenNamed(std::uint32_t, const std::string&,
+                                                  std::string& why) {
   why = kUnavailable;
   return nullptr;
 }

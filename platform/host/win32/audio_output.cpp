@@ -28,7 +28,9 @@ constexpr std::size_t kChannels = 2;
 constexpr std::size_t kFrameBytes = kChannels * sizeof(float);
 
 // wchar_t is a UTF-16 code unit on Windows.
-std::string Narrow(const wchar_t* text) { return Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)); }
+std::string Narrow(const wchar_t* text) {
+  return Utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
+}
 
 std::string ErrorText(MMRESULT error) {
   wchar_t text[MAXERRORLENGTH] = {};
@@ -99,9 +101,12 @@ class WaveOutput final : public AudioOutput {
     if (waveOutGetPosition(FDevice, &time, sizeof(time)) == MMSYSERR_NOERROR) {
       std::size_t played = 0;
       bool known = true;
-      if (time.wType == TIME_SAMPLES) played = time.u.sample;
-      else if (time.wType == TIME_BYTES) played = time.u.cb / kFrameBytes;
-      else known = false;
+      if (time.wType == TIME_SAMPLES)
+        played = time.u.sample;
+      else if (time.wType == TIME_BYTES)
+        played = time.u.cb / kFrameBytes;
+      else
+        known = false;
       if (known) return FWritten - std::min(FWritten, played);
     }
     std::size_t out = 0;
@@ -113,8 +118,10 @@ class WaveOutput final : public AudioOutput {
 
   void SetPaused(bool paused) override {
     std::lock_guard guard(FMutex);
-    if (paused) waveOutPause(FDevice);
-    else waveOutRestart(FDevice);
+    if (paused)
+      waveOutPause(FDevice);
+    else
+      waveOutRestart(FDevice);
   }
 
   std::string Name() const override { return FName; }

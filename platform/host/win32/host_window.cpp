@@ -67,8 +67,8 @@ class Win32HostWindow final : public HostWindow, private win32::EventWindow {
     FLastWidth = style.ClientWidth;
     FLastHeight = style.ClientHeight;
     FWnd = CreateWindowExW(kExStyle, gClass.Name(), win32::Utf8ToWide(style.Title).c_str(),
-                           kFramedStyle, left, top, width, height, nullptr, nullptr,
-                           ThisInstance(), static_cast<EventWindow*>(this));
+                           kFramedStyle, left, top, width, height, nullptr, nullptr, ThisInstance(),
+                           static_cast<EventWindow*>(this));
     return FWnd != nullptr;
   }
 

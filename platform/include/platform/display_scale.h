@@ -42,7 +42,8 @@ class DisplayScale {
   constexpr Rect Box(const Rect& laidOut) const {
     const int left = Px(laidOut.Left);
     const int top = Px(laidOut.Top);
-    return {left, top, left + Px(laidOut.Right - laidOut.Left), top + Px(laidOut.Bottom - laidOut.Top)};
+    return {left, top, left + Px(laidOut.Right - laidOut.Left),
+            top + Px(laidOut.Bottom - laidOut.Top)};
   }
   // The font at the scaled size: drawn at that size, never a stretched bitmap.
   FontSpec Font(FontSpec font) const {

@@ -12,7 +12,15 @@
 // decoder, resampler and compositor elsewhere. One function per operation, named after it.
 namespace platform::gdiplus {
 
-enum class Unit : std::int32_t { World = 0, Display = 1, Pixel = 2, Point = 3, Inch = 4, Document = 5, Millimeter = 6 };
+enum class Unit : std::int32_t {
+  World = 0,
+  Display = 1,
+  Pixel = 2,
+  Point = 3,
+  Inch = 4,
+  Document = 5,
+  Millimeter = 6
+};
 
 enum class InterpolationMode : std::int32_t {
   Default = 0,
@@ -77,7 +85,8 @@ VF_PLATFORM_API std::uint32_t GetImageWidth(const Image& image);
 VF_PLATFORM_API std::uint32_t GetImageHeight(const Image& image);
 
 // A new image of exactly width x height showing the whole source resampled, alpha included.
-VF_PLATFORM_API Image GetImageThumbnail(const Image& image, std::uint32_t width, std::uint32_t height);
+VF_PLATFORM_API Image GetImageThumbnail(const Image& image, std::uint32_t width,
+                                        std::uint32_t height);
 
 VF_PLATFORM_API Graphics CreateFromHDC(DeviceContext dc);
 VF_PLATFORM_API void SetInterpolationMode(const Graphics& graphics, InterpolationMode mode);

@@ -52,7 +52,8 @@ VF_PLATFORM_API void CompositeLayerOver(PixelBuffer& ADest, const PixelBuffer& A
 
 // The placed layer stored into ADest, premultiplied, alpha included, where ADest's pixels within
 // the ring are overwritten: the layer resampled to another size or turned, to be composited later.
-VF_PLATFORM_API void DrawLayer(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlacement& APlacement);
+VF_PLATFORM_API void DrawLayer(PixelBuffer& ADest, const PixelBuffer& APremul,
+                               const TLayerPlacement& APlacement);
 
 // Source-over of a premultiplied layer 1:1 onto ADest with its top-left corner at (AX, AY),
 // clipped to ADest, whose alpha bytes are left as they are.

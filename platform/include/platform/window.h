@@ -33,7 +33,19 @@ struct Rect {
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
 enum class Key : std::uint8_t {
-  Other, Tab, Left, Right, Up, Down, PageUp, PageDown, Home, End, Space, Enter, Escape
+  Other,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Home,
+  End,
+  Space,
+  Enter,
+  Escape
 };
 
 // Modifier keys held while an event happened.
@@ -48,12 +60,12 @@ enum class CursorShape : std::uint8_t { Arrow, Hand };
 // One input or window event in client coordinates.
 struct WindowEvent {
   enum class Kind : std::uint8_t {
-    MouseDown,     // Button, Position, Shift
-    MouseUp,       // Button, Position, Shift
-    MouseMove,     // Position, Shift
-    MouseLeave,    // the pointer left the client area
-    KeyDown,       // Key, Shift
-    FocusIn,       // the window became the active one
+    MouseDown,   // Button, Position, Shift
+    MouseUp,     // Button, Position, Shift
+    MouseMove,   // Position, Shift
+    MouseLeave,  // the pointer left the client area
+    KeyDown,     // Key, Shift
+    FocusIn,     // the window became the active one
     FocusOut,
     CloseRequest,  // the user or the system asks the window to close; nothing closes by itself
     Paint,         // the content must be presented again (exposed, resized)
@@ -83,9 +95,9 @@ using MoveFilter = std::function<Rect(const Rect& proposed)>;
 struct PopupWindowStyle {
   int ClientWidth = 0;
   int ClientHeight = 0;
-  bool TopMost = true;          // stays above normal windows
-  bool NoTaskbarEntry = true;   // a tool window: no taskbar button
-  std::uint8_t Opacity = 255;   // constant alpha of the whole window
+  bool TopMost = true;              // stays above normal windows
+  bool NoTaskbarEntry = true;       // a tool window: no taskbar button
+  std::uint8_t Opacity = 255;       // constant alpha of the whole window
   bool FuchsiaTransparent = false;  // pixels of exactly red 255, green 0, blue 255 are cut out
 };
 

@@ -18,7 +18,8 @@ namespace fanhost {
 namespace {
 
 std::uint32_t Get32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
 
 struct Chunk {
@@ -31,7 +32,8 @@ std::vector<Chunk> ReadChunks(const std::vector<std::uint8_t>& file) {
   for (std::size_t pos = 8; pos + 12 <= file.size();) {
     const std::uint32_t size = Get32(&file[pos]);
     Chunk chunk{std::string(reinterpret_cast<const char*>(&file[pos + 4]), 4),
-                {file.begin() + static_cast<long>(pos) + 8, file.begin() + static_cast<long>(pos + 8 + size)}};
+                {file.begin() + static_cast<long>(pos) + 8,
+                 file.begin() + static_cast<long>(pos + 8 + size)}};
     uLong crc = crc32(0, &file[pos + 4], 4);
     if (size > 0) crc = crc32(crc, chunk.data.data(), size);  // zlib answers 0 for no data
     EXPECT_EQ(Get32(&file[pos + 8 + size]), crc) << chunk.type;
@@ -42,13 +44,17 @@ std::vector<Chunk> ReadChunks(const std::vector<std::uint8_t>& file) {
 }
 
 // Inflates and unfilters ("Up" rows) a w x h RGB rectangle onto the canvas at (x, y).
-void Paint(platform::PixelBuffer& canvas, const std::vector<std::uint8_t>& compressed, int x, int y, int w, int h) {
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 3 + 1));
+void Paint(platform::PixelBuffer& canvas, const std::vector<std::uint8_t>& compressed, int x, int y,
+           int w, int h) {
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(h) *
+                                (static_cast<std::size_t>(w) * 3 + 1));
   uLongf size = static_cast<uLongf>(raw.size());
-  ASSERT_EQ(uncompress(raw.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())), Z_OK);
+  ASSERT_EQ(uncompress(raw.data(), &size, compressed.data(), static_cast<uLong>(compressed.size())),
+            Z_OK);
   std::vector<std::uint8_t> above(static_cast<std::size_t>(w) * 3, 0);
   for (int row = 0; row < h; ++row) {
-    const std::uint8_t* line = &raw[static_cast<std::size_t>(row) * (static_cast<std::size_t>(w) * 3 + 1)];
+    const std::uint8_t* line =
+        &raw[static_cast<std::size_t>(row) * (static_cast<std::size_t>(w) * 3 + 1)];
     ASSERT_EQ(line[0], 2);
     for (int i = 0; i < w * 3; ++i) above[static_cast<std::size_t>(i)] += line[1 + i];
     for (int col = 0; col < w; ++col) {
@@ -62,13 +68,15 @@ platform::PixelBuffer Frame(int width, int height, std::uint8_t shade) {
   platform::PixelBuffer frame(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      frame.At(x, y) = {static_cast<std::uint8_t>(x * 7 + shade), static_cast<std::uint8_t>(y * 5), shade, 255};
+      frame.At(x, y) = {static_cast<std::uint8_t>(x * 7 + shade), static_cast<std::uint8_t>(y * 5),
+                        shade, 255};
   return frame;
 }
 
 TEST(ApngWriter, FramesReadBackAsTheyWereFed) {
   const auto path = std::filesystem::temp_directory_path() / "vf_recording.png";
-  std::vector<platform::PixelBuffer> frames{Frame(20, 12, 10), Frame(20, 12, 10), Frame(20, 12, 10)};
+  std::vector<platform::PixelBuffer> frames{Frame(20, 12, 10), Frame(20, 12, 10),
+                                            Frame(20, 12, 10)};
   for (int y = 3; y < 6; ++y)
     for (int x = 4; x < 9; ++x) frames[1].At(x, y) = {1, 2, 3, 255};  // frame 2 repeats frame 1
   frames[2] = frames[1];
@@ -86,8 +94,8 @@ TEST(ApngWriter, FramesReadBackAsTheyWereFed) {
   }();
   std::filesystem::remove(path);  // after the stream is closed: Windows keeps open files
   // Readers without animation support see the first frame as the image.
-  EXPECT_TRUE(vf::test::ImagesMatch(platform::png::Decode(file.data(), file.size()), frames[0], "apng_first",
-                                    {0, false}));
+  EXPECT_TRUE(vf::test::ImagesMatch(platform::png::Decode(file.data(), file.size()), frames[0],
+                                    "apng_first", {0, false}));
 
   const auto chunks = ReadChunks(file);
   ASSERT_GE(chunks.size(), 3u);
@@ -104,7 +112,8 @@ TEST(ApngWriter, FramesReadBackAsTheyWereFed) {
   for (const auto& chunk : chunks) {
     if (chunk.type == "fcTL") {
       EXPECT_EQ(Get32(chunk.data.data()), sequence++);
-      box = {Get32(&chunk.data[12]), Get32(&chunk.data[16]), Get32(&chunk.data[4]), Get32(&chunk.data[8])};
+      box = {Get32(&chunk.data[12]), Get32(&chunk.data[16]), Get32(&chunk.data[4]),
+             Get32(&chunk.data[8])};
       boxes.push_back(box);
       ++frame;
     } else if (chunk.type == "IDAT" || chunk.type == "fdAT") {
@@ -113,15 +122,17 @@ TEST(ApngWriter, FramesReadBackAsTheyWereFed) {
         EXPECT_EQ(Get32(data.data()), sequence++);
         data.erase(data.begin(), data.begin() + 4);
       }
-      Paint(canvas, data, static_cast<int>(box[0]), static_cast<int>(box[1]), static_cast<int>(box[2]),
-            static_cast<int>(box[3]));
-      EXPECT_TRUE(vf::test::ImagesMatch(canvas, frames[static_cast<std::size_t>(frame)], "apng_frame", {0, false}));
+      Paint(canvas, data, static_cast<int>(box[0]), static_cast<int>(box[1]),
+            static_cast<int>(box[2]), static_cast<int>(box[3]));
+      EXPECT_TRUE(vf::test::ImagesMatch(canvas, frames[static_cast<std::size_t>(frame)],
+                                        "apng_frame", {0, false}));
     }
   }
   EXPECT_EQ(frame, 2);
   EXPECT_EQ(boxes[0], (std::array<std::uint32_t, 4>{0, 0, 20, 12}));
   EXPECT_EQ(boxes[1], (std::array<std::uint32_t, 4>{4, 3, 5, 3})) << "only the changed rectangle";
-  EXPECT_EQ(boxes[2], (std::array<std::uint32_t, 4>{0, 0, 1, 1})) << "an unchanged frame is one pixel";
+  EXPECT_EQ(boxes[2], (std::array<std::uint32_t, 4>{0, 0, 1, 1}))
+      << "an unchanged frame is one pixel";
 }
 
 TEST(ApngWriter, NoFrameNoFile) {

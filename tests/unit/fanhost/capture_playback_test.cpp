@@ -56,7 +56,8 @@ TEST(CapturePlayback, EachFrameGetsTheLatestSamplesWithABoundedHold) {
   for (const std::size_t batch : batches) {
     input.Deliver(batch);
     const std::size_t position = playback.Position(frame++);
-    ASSERT_EQ(position, input.Delivered() - std::min(input.Delivered(), kSpan)) << "after " << batch;
+    ASSERT_EQ(position, input.Delivered() - std::min(input.Delivered(), kSpan))
+        << "after " << batch;
     const auto& heard = playback.Heard();
     ASSERT_GE(position, playback.FirstFrameHeld());
     const std::size_t at = position - playback.FirstFrameHeld();

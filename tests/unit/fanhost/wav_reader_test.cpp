@@ -57,12 +57,15 @@ Chunk Extensible(std::uint16_t subFormat, std::uint16_t channels, std::uint16_t 
   Put(chunk.body, bits, 2);  // valid bits
   Put(chunk.body, 3, 4);     // channel mask
   Put(chunk.body, subFormat, 2);
-  for (std::uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+  for (std::uint8_t b :
+       {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
     chunk.body.push_back(b);
   return chunk;
 }
 
-Chunk Data(const Bytes& body, std::optional<std::uint32_t> declared = {}) { return {"data", body, declared}; }
+Chunk Data(const Bytes& body, std::optional<std::uint32_t> declared = {}) {
+  return {"data", body, declared};
+}
 
 Bytes Int16s(std::initializer_list<int> values) {
   Bytes out;
@@ -88,9 +91,11 @@ TEST(WavReader, PlaysTheShapesPeopleHave) {
     Bytes file;
     std::vector<float> samples;  // left, right, ...
   } cases[] = {
-      {"16-bit stereo", Wav({Fmt(1, 2, 16), Data(Int16s({16384, -32768, 0, 32767}))}),
+      {"16-bit stereo",
+       Wav({Fmt(1, 2, 16), Data(Int16s({16384, -32768, 0, 32767}))}),
        {0.5f, -1.0f, 0.0f, 32767.0f / 32768.0f}},
-      {"8-bit mono on both sides", Wav({Fmt(1, 1, 8), Data(Bytes{0, 128, 192})}),
+      {"8-bit mono on both sides",
+       Wav({Fmt(1, 1, 8), Data(Bytes{0, 128, 192})}),
        {-1.0f, -1.0f, 0.0f, 0.0f, 0.5f, 0.5f}},
       {"24-bit stereo", Wav({Fmt(1, 2, 24), Data(Bytes{0, 0, 0x40, 0, 0, 0xC0})}), {0.5f, -0.5f}},
       {"32-bit PCM mono", Wav({Fmt(1, 1, 32), Data(Bytes{0, 0, 0, 0xC0})}), {-0.5f, -0.5f}},
@@ -100,16 +105,20 @@ TEST(WavReader, PlaysTheShapesPeopleHave) {
       {"extensible PCM", Wav({Extensible(1, 2, 16), Data(Int16s({-16384, 8192}))}), {-0.5f, 0.25f}},
       {"extensible float", Wav({Extensible(3, 1, 32), Data(Floats({0.125f}))}), {0.125f, 0.125f}},
       {"data before format, LIST and an odd chunk between",
-       Wav({Data(Int16s({8192, 8192})), list, odd, Fmt(1, 2, 16)}), {0.25f, 0.25f}},
-      {"four channels: the first two", Wav({Fmt(1, 4, 16), Data(Int16s({8192, -8192, 32767, 32767}))}),
+       Wav({Data(Int16s({8192, 8192})), list, odd, Fmt(1, 2, 16)}),
+       {0.25f, 0.25f}},
+      {"four channels: the first two",
+       Wav({Fmt(1, 4, 16), Data(Int16s({8192, -8192, 32767, 32767}))}),
        {0.25f, -0.25f}},
       {"data size past the end: the whole frames there",
-       Wav({Fmt(1, 2, 16), Data(Int16s({8192, 8192, 16384}), 0xFFFFFFFFu)}), {0.25f, 0.25f}},
+       Wav({Fmt(1, 2, 16), Data(Int16s({8192, 8192, 16384}), 0xFFFFFFFFu)}),
+       {0.25f, 0.25f}},
   };
   for (const auto& c : cases) {
     fanhost::StereoAudio audio;
     std::string error;
-    ASSERT_TRUE(fanhost::ParseWav(c.file.data(), c.file.size(), audio, error)) << c.name << ": " << error;
+    ASSERT_TRUE(fanhost::ParseWav(c.file.data(), c.file.size(), audio, error))
+        << c.name << ": " << error;
     EXPECT_EQ(audio.sampleRate, 8000u) << c.name;
     ASSERT_EQ(audio.samples.size(), c.samples.size()) << c.name;
     for (std::size_t i = 0; i < c.samples.size(); ++i)
@@ -125,7 +134,8 @@ TEST(WavReader, RefusesWhatCannotBePlayedWithAReason) {
     const char* reason;
   } cases[] = {
       {"empty", Bytes{}, "not a RIFF WAVE"},
-      {"another RIFF type", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "not a RIFF WAVE"},
+      {"another RIFF type", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '},
+       "not a RIFF WAVE"},
       {"truncated after the header", Bytes(good.begin(), good.begin() + 12), "no format chunk"},
       {"truncated inside the format", Bytes(good.begin(), good.begin() + 24), "too short"},
       {"no data chunk", Wav({Fmt(1, 2, 16)}), "no data chunk"},
@@ -134,7 +144,8 @@ TEST(WavReader, RefusesWhatCannotBePlayedWithAReason) {
       {"extensible ADPCM", Wav({Extensible(2, 2, 16), Data(Int16s({1, 2}))}), "only PCM"},
       {"no channels", Wav({Fmt(1, 0, 16, 8000, 0), Data(Int16s({1, 2}))}), "0 channels"},
       {"no sample rate", Wav({Fmt(1, 2, 16, 0), Data(Int16s({1, 2}))}), "0 Hz"},
-      {"block size that lies", Wav({Fmt(1, 2, 16, 8000, 3), Data(Int16s({1, 2, 3}))}), "block size"},
+      {"block size that lies", Wav({Fmt(1, 2, 16, 8000, 3), Data(Int16s({1, 2, 3}))}),
+       "block size"},
       {"no whole frame", Wav({Fmt(1, 2, 16), Data(Bytes{1, 2})}), "holds no sound"},
   };
   for (const auto& c : cases) {

@@ -33,8 +33,10 @@ TEST(ProfileSettingsFilePath, OneSeparatorBetweenTheFolderAndTheFile) {
   EXPECT_EQ(vf::ProfileSettingsFilePath(u"C:\\Profile\\"), u"C:\\Profile\\Vindelux Fan.ini");
   EXPECT_EQ(vf::ProfileSettingsFilePath(u"C:/Profile/"), u"C:/Profile/Vindelux Fan.ini");
 #else
-  EXPECT_EQ(vf::ProfileSettingsFilePath(u"/home/a/.config/player"), u"/home/a/.config/player/Vindelux Fan.ini");
-  EXPECT_EQ(vf::ProfileSettingsFilePath(u"/home/a/.config/player/"), u"/home/a/.config/player/Vindelux Fan.ini");
+  EXPECT_EQ(vf::ProfileSettingsFilePath(u"/home/a/.config/player"),
+            u"/home/a/.config/player/Vindelux Fan.ini");
+  EXPECT_EQ(vf::ProfileSettingsFilePath(u"/home/a/.config/player/"),
+            u"/home/a/.config/player/Vindelux Fan.ini");
 #endif
 }
 

@@ -31,9 +31,9 @@ TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
   const struct {
     double value;
     std::int64_t rounded;
-  } cases[] = {{2.5, 2},   {3.5, 4},     {0.5, 0},        {1.5, 2},    {-2.5, -2}, {-3.5, -4},
-               {15.66, 16}, {3.13, 3},   {1.04, 1},       {2.49, 2},   {2.51, 3},  {0.0, 0},
-               {1e300, INT64_MAX}, {-1e300, INT64_MIN}};
+  } cases[] = {{2.5, 2},   {3.5, 4},    {0.5, 0},           {1.5, 2},           {-2.5, -2},
+               {-3.5, -4}, {15.66, 16}, {3.13, 3},          {1.04, 1},          {2.49, 2},
+               {2.51, 3},  {0.0, 0},    {1e300, INT64_MAX}, {-1e300, INT64_MIN}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
@@ -120,13 +120,13 @@ TEST_F(ClockFixture, RevolutionBelowOneAndAHalfTicksShowsFrameZero) {
 TEST_F(ClockFixture, CounterRestartsAboveASmallerRevolutionAndRunsOnBelowALarger) {
   Store(state->FramesCount, 31);
   Store(state->Speed, 10);
-  FillLeft(255);              // R = 3
+  FillLeft(255);  // R = 3
   Store(state->TickCounter1, 10);
-  FrameClockStep(*state);     // 10 >= 3: restart at 0
+  FrameClockStep(*state);  // 10 >= 3: restart at 0
   EXPECT_EQ(Load(state->Frame1), 0);
   EXPECT_EQ(Load(state->TickCounter1), 1);
 
-  FillLeft(51);               // R = 16: counter 1 just goes on
+  FillLeft(51);  // R = 16: counter 1 just goes on
   FrameClockStep(*state);
   EXPECT_EQ(Load(state->Frame1), 2);
   EXPECT_EQ(Load(state->TickCounter1), 2);

@@ -36,7 +36,8 @@ TEST(SettingsFilePath, FolderOfTheHostThenTheLiteralName) {
   const std::vector<Case> cases = {
       {u"C:\\Player\\player.exe", u"\\:", u"C:\\Player\\PlugIns/Vindelux Fan.ini"},
       {u"C:player.exe", u"\\:", u"C:PlugIns/Vindelux Fan.ini"},
-      {u"\\\\server\\share\\AIMP\\AIMP.exe", u"\\:", u"\\\\server\\share\\AIMP\\PlugIns/Vindelux Fan.ini"},
+      {u"\\\\server\\share\\AIMP\\AIMP.exe", u"\\:",
+       u"\\\\server\\share\\AIMP\\PlugIns/Vindelux Fan.ini"},
       // Windows paths name folders with "\" only; a "/" is part of the file name there.
       {u"C:\\Player\\sub/player.exe", u"\\:", u"C:\\Player\\PlugIns/Vindelux Fan.ini"},
       {u"/usr/lib/player/player", u"/", u"/usr/lib/player/PlugIns/Vindelux Fan.ini"},
@@ -44,7 +45,8 @@ TEST(SettingsFilePath, FolderOfTheHostThenTheLiteralName) {
       {u"player", u"/", u"PlugIns/Vindelux Fan.ini"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(vf::SettingsFilePath(c.executable, c.separators), c.expected) << platform::Utf16ToUtf8(c.executable);
+    EXPECT_EQ(vf::SettingsFilePath(c.executable, c.separators), c.expected)
+        << platform::Utf16ToUtf8(c.executable);
 }
 
 TEST(SettingsFilePath, ThisProcessUsesItsOwnExecutableAndPlatform) {
@@ -74,9 +76,11 @@ TEST(ReadSettings, EachKeyFallsBackToItsOwnDefault) {
       {"no_file", nullptr, Parametrs(10, 0, 0)},
       {"only_speed", "[Options]\r\nSpeed=20\r\n", Parametrs(20, 0, 0)},
       {"all_three", "[Options]\r\nFan=2\r\nBackground=9\r\nSpeed=30\r\n", Parametrs(30, 2, 9)},
-      {"invalid_values", "[Options]\r\nFan=one\r\nBackground=\r\nSpeed=15abc\r\n", Parametrs(10, 0, 0)},
+      {"invalid_values", "[Options]\r\nFan=one\r\nBackground=\r\nSpeed=15abc\r\n",
+       Parametrs(10, 0, 0)},
       // Values outside the window's ranges are kept as they are.
-      {"out_of_range", "[Options]\nFan=-1\nBackground=$FFFFFFFF\nSpeed=1000\n", Parametrs(1000, -1, -1)},
+      {"out_of_range", "[Options]\nFan=-1\nBackground=$FFFFFFFF\nSpeed=1000\n",
+       Parametrs(1000, -1, -1)},
       {"zeros_are_values", "[Options]\nFan=0\nBackground=0\nSpeed=0\n", Parametrs(0, 0, 0)},
   };
   const fs::path folder = ScratchFolder("read_settings");
@@ -84,7 +88,8 @@ TEST(ReadSettings, EachKeyFallsBackToItsOwnDefault) {
     const fs::path file = folder / (std::string(c.name) + ".ini");
     if (c.file != nullptr) WriteBytes(file, c.file);
     EXPECT_EQ(vf::ReadSettings(file.u16string()), c.expected) << c.name;
-    EXPECT_EQ(fs::exists(file), c.file != nullptr) << c.name << ": reading must not create the file";
+    EXPECT_EQ(fs::exists(file), c.file != nullptr)
+        << c.name << ": reading must not create the file";
   }
 }
 
@@ -121,7 +126,8 @@ TEST(SaveSettings, RefusedWriteRaisesTheErrorWithTheFullPath) {
       vf::SaveSettings(file.u16string(), Parametrs(20, 1, 2));
       ADD_FAILURE() << "no error for " << file.string();
     } catch (const vf::Exception& error) {
-      EXPECT_EQ(std::string(error.what()), "Unable to write to " + platform::Utf16ToUtf8(file.u16string()));
+      EXPECT_EQ(std::string(error.what()),
+                "Unable to write to " + platform::Utf16ToUtf8(file.u16string()));
     }
   }
   EXPECT_FALSE(fs::exists(folder / "PlugIns"));
@@ -145,15 +151,20 @@ TEST(UserSettingsFilePath, FollowsThePlatformsConvention) {
 #if defined(_WIN32)
   const wchar_t* appData = _wgetenv(L"APPDATA");
   ASSERT_NE(appData, nullptr);
-  const std::u16string expected =
-      reinterpret_cast<const char16_t*>(appData) + std::u16string(u"\\Vindelux Fan\\Vindelux Fan.ini");
-  EXPECT_EQ(fs::path(vf::UserSettingsFilePath()).lexically_normal(), fs::path(expected).lexically_normal());
+  const std::u16string expected = reinterpret_cast<const char16_t*>(appData) +
+                                  std::u16string(u"\\Vindelux Fan\\Vindelux Fan.ini");
+  EXPECT_EQ(fs::path(vf::UserSettingsFilePath()).lexically_normal(),
+            fs::path(expected).lexically_normal());
 #else
   const char* previous = std::getenv("XDG_CONFIG_HOME");
-  const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+  const std::optional<std::string> kept =
+      previous ? std::optional<std::string>(previous) : std::nullopt;
   ::setenv("XDG_CONFIG_HOME", "/config/of/someone", 1);
   EXPECT_EQ(vf::UserSettingsFilePath(), u"/config/of/someone/vindelux-fan/Vindelux Fan.ini");
-  if (kept) ::setenv("XDG_CONFIG_HOME", kept->c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (kept)
+    ::setenv("XDG_CONFIG_HOME", kept->c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 #endif
 }
 
@@ -193,13 +204,18 @@ void PrintTo(const PlacesCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<PlacesCase>& PlacesCases() {
   static const std::vector<PlacesCase> cases = {
       {"writable_folder", BesideHost::kWritable, UserFile::kFolderOnly, SavedTo::kBesideHost, 0},
-      {"missing_folder", BesideHost::kMissingFolder, UserFile::kFolderOnly, SavedTo::kUser, kPathNotFound},
-      {"read_only_folder", BesideHost::kReadOnlyFolder, UserFile::kWithOtherLines, SavedTo::kUser, kAccessDenied},
-      {"read_only_file", BesideHost::kReadOnlyFile, UserFile::kFolderOnly, SavedTo::kUser, kAccessDenied},
-      {"missing_user_folders", BesideHost::kMissingFolder, UserFile::kMissingFolders, SavedTo::kUser, kPathNotFound},
-      {"both_refused", BesideHost::kMissingFolder, UserFile::kRefused, SavedTo::kNowhere, kPathNotFound},
-      {"both_refused_read_only_file", BesideHost::kReadOnlyFile, UserFile::kRefused, SavedTo::kNowhere,
+      {"missing_folder", BesideHost::kMissingFolder, UserFile::kFolderOnly, SavedTo::kUser,
+       kPathNotFound},
+      {"read_only_folder", BesideHost::kReadOnlyFolder, UserFile::kWithOtherLines, SavedTo::kUser,
        kAccessDenied},
+      {"read_only_file", BesideHost::kReadOnlyFile, UserFile::kFolderOnly, SavedTo::kUser,
+       kAccessDenied},
+      {"missing_user_folders", BesideHost::kMissingFolder, UserFile::kMissingFolders,
+       SavedTo::kUser, kPathNotFound},
+      {"both_refused", BesideHost::kMissingFolder, UserFile::kRefused, SavedTo::kNowhere,
+       kPathNotFound},
+      {"both_refused_read_only_file", BesideHost::kReadOnlyFile, UserFile::kRefused,
+       SavedTo::kNowhere, kAccessDenied},
   };
   return cases;
 }
@@ -213,17 +229,20 @@ class SettingsPlacesTest : public testing::TestWithParam<PlacesCase> {
     root = ScratchFolder("settings_places");
     const fs::path player = root / "player";
     fs::create_directories(player);
-    places.BesideHost = vf::SettingsFilePath((player / "player").u16string(), platform::PathFolderSeparators());
+    places.BesideHost =
+        vf::SettingsFilePath((player / "player").u16string(), platform::PathFolderSeparators());
     besideHost = fs::path(places.BesideHost);
     if (c.besideHost != BesideHost::kMissingFolder) fs::create_directories(player / "PlugIns");
     if (c.besideHost == BesideHost::kReadOnlyFile) {
       WriteBytes(besideHost, "[Other]\r\nKey=1\r\n\r\n[Options]\r\nFan=1\r\n");
       RemoveWritePermission(besideHost);
-      if (vf::test::ReadOnlyFileOpensForWriting(besideHost)) GTEST_SKIP() << vf::test::kReadOnlyIgnored;
+      if (vf::test::ReadOnlyFileOpensForWriting(besideHost))
+        GTEST_SKIP() << vf::test::kReadOnlyIgnored;
     }
     if (c.besideHost == BesideHost::kReadOnlyFolder) {
       RemoveWritePermission(player / "PlugIns");
-      if (vf::test::ReadOnlyFolderTakesNewFiles(player / "PlugIns")) GTEST_SKIP() << vf::test::kReadOnlyFolderIgnored;
+      if (vf::test::ReadOnlyFolderTakesNewFiles(player / "PlugIns"))
+        GTEST_SKIP() << vf::test::kReadOnlyFolderIgnored;
     }
 
     const fs::path home = root / "home";
@@ -240,12 +259,14 @@ class SettingsPlacesTest : public testing::TestWithParam<PlacesCase> {
       // A file where the home folder should be: no folder can be made under it.
       case UserFile::kRefused: WriteBytes(home, "not a folder"); break;
     }
-    vf::SetFailureReportSink([this](std::u16string_view line) { reports.push_back(platform::Utf16ToUtf8(line)); });
+    vf::SetFailureReportSink(
+        [this](std::u16string_view line) { reports.push_back(platform::Utf16ToUtf8(line)); });
   }
   void TearDown() override {
     vf::SetFailureReportSink({});
     std::error_code ignored;
-    fs::permissions(root / "player" / "PlugIns", fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::permissions(root / "player" / "PlugIns", fs::perms::owner_write, fs::perm_options::add,
+                    ignored);
     fs::permissions(besideHost, fs::perms::owner_write, fs::perm_options::add, ignored);
   }
 
@@ -274,7 +295,8 @@ TEST_P(SettingsPlacesTest, SaveGoesToTheFirstPlaceThatTakesItAndReadFindsIt) {
     case SavedTo::kBesideHost:
       EXPECT_FALSE(message) << *message;
       EXPECT_EQ(vf::ReadSettings(places.BesideHost), Parametrs(25, 2, 4));
-      EXPECT_FALSE(fs::exists(userFile)) << "the user's file is made only when the first place refuses";
+      EXPECT_FALSE(fs::exists(userFile))
+          << "the user's file is made only when the first place refuses";
       EXPECT_TRUE(reports.empty()) << reports.front();
       break;
     case SavedTo::kUser:
@@ -284,13 +306,16 @@ TEST_P(SettingsPlacesTest, SaveGoesToTheFirstPlaceThatTakesItAndReadFindsIt) {
       EXPECT_EQ(vf::ReadSettings(places.User), Parametrs(25, 2, 4));
       EXPECT_EQ(vf::ReadSettings(places), Parametrs(25, 2, 4));
       if (c.user == UserFile::kWithOtherLines) {
-        EXPECT_NE(ReadBytes(userFile).find("[Other]\nKept=yes\n"), std::string::npos) << ReadBytes(userFile);
+        EXPECT_NE(ReadBytes(userFile).find("[Other]\nKept=yes\n"), std::string::npos)
+            << ReadBytes(userFile);
       }
       // The channel says why and where the settings went, once however often they are saved.
       ASSERT_EQ(reports.size(), 1u);
-      EXPECT_NE(reports[0].find(besideHostText + " cannot be written (" + reason + ")"), std::string::npos)
+      EXPECT_NE(reports[0].find(besideHostText + " cannot be written (" + reason + ")"),
+                std::string::npos)
           << reports[0];
-      EXPECT_NE(reports[0].find("the settings are kept in " + userText), std::string::npos) << reports[0];
+      EXPECT_NE(reports[0].find("the settings are kept in " + userText), std::string::npos)
+          << reports[0];
       vf::SaveSettings(places, Parametrs(30, 1, 9));
       EXPECT_EQ(vf::ReadSettings(places), Parametrs(30, 1, 9));
       EXPECT_EQ(reports.size(), 1u);
@@ -298,7 +323,8 @@ TEST_P(SettingsPlacesTest, SaveGoesToTheFirstPlaceThatTakesItAndReadFindsIt) {
     case SavedTo::kNowhere:
       ASSERT_TRUE(message);
       EXPECT_EQ(*message, "Unable to write to " + besideHostText);
-      EXPECT_NE(report->find("Unable to write to " + besideHostText + " (" + reason + ")"), std::string::npos)
+      EXPECT_NE(report->find("Unable to write to " + besideHostText + " (" + reason + ")"),
+                std::string::npos)
           << *report;
       EXPECT_NE(report->find(userText + " ("), std::string::npos) << *report;
       EXPECT_EQ(Contents(root), before) << "nothing is written anywhere";
@@ -308,7 +334,9 @@ TEST_P(SettingsPlacesTest, SaveGoesToTheFirstPlaceThatTakesItAndReadFindsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SettingsPlacesTest, testing::ValuesIn(PlacesCases()),
-                         [](const testing::TestParamInfo<PlacesCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<PlacesCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A read takes the newer of the two files, since the later save holds the user's latest choice, and
 // the file beside the host when both have the same time; one file alone is read wherever it is, and
@@ -334,7 +362,8 @@ TEST(ReadSettingsFromTwoPlaces, TakesTheNewerFile) {
     fs::create_directories(folder);
     const fs::path besideHost = folder / "player" / "PlugIns" / "Vindelux Fan.ini";
     const fs::path user = folder / "config" / "vindelux-fan" / "Vindelux Fan.ini";
-    const auto place = [&](const fs::path& file, std::optional<int> age, const vf::TParametrs& choice) {
+    const auto place = [&](const fs::path& file, std::optional<int> age,
+                           const vf::TParametrs& choice) {
       if (!age) return;
       fs::create_directories(file.parent_path());
       vf::SaveSettings(file.u16string(), choice);
@@ -343,7 +372,9 @@ TEST(ReadSettingsFromTwoPlaces, TakesTheNewerFile) {
     place(besideHost, c.besideHostAge, besideHostChoice);
     place(user, c.userAge, userChoice);
     const auto before = Contents(folder);
-    EXPECT_EQ(vf::ReadSettings(vf::TSettingsPlaces{besideHost.u16string(), user.u16string()}), c.expected) << c.name;
+    EXPECT_EQ(vf::ReadSettings(vf::TSettingsPlaces{besideHost.u16string(), user.u16string()}),
+              c.expected)
+        << c.name;
     EXPECT_EQ(Contents(folder), before) << c.name << ": reading makes nothing";
   }
 }

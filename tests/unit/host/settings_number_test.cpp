@@ -20,7 +20,8 @@ struct NumberCase {
   const char* name;
   std::string text;
   std::optional<std::int32_t> parsed;  // nothing: not accepted
-  // What "Speed" reads as when the text is its value in a file, whose reader trims blanks around it.
+  // What "Speed" reads as when the text is its value in a file, whose reader trims blanks around
+  // it.
   std::int32_t speed;
 };
 
@@ -85,6 +86,8 @@ TEST_P(SettingsNumberTest, ReadFromTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SettingsNumberTest, testing::ValuesIn(NumberCases()),
-                         [](const testing::TestParamInfo<NumberCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<NumberCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A slot contains whatever its work raises: the host gets the slot's neutral answer, and the failure
-// is reported on the debug channel once per slot and message, however often it repeats.
+// A slot contains whatever its work raises: the host gets the slot's neutral answer, and the
+// failure is reported on the debug channel once per slot and message, however often it repeats.
 #include "host/slot_guard.h"
 
 #include <gtest/gtest.h>

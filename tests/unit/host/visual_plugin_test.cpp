@@ -166,7 +166,8 @@ TEST_F(VisualPlugin, ClockRunsFromInitializeToDeinitializeOnly) {
   plugin->Initialize();
   const auto timer = plugin->TimerID();
   EXPECT_NE(timer, 0u);
-  EXPECT_EQ(vf::test::PumpUntilTicks(2, std::chrono::seconds(10)).ticks, 2u) << "the clock does not tick";
+  EXPECT_EQ(vf::test::PumpUntilTicks(2, std::chrono::seconds(10)).ticks, 2u)
+      << "the clock does not tick";
   plugin->Initialize();  // a second Initialize keeps the one clock
   EXPECT_EQ(plugin->TimerID(), timer);
   plugin->Vtbl->Deinitialize(plugin);
@@ -209,7 +210,8 @@ TEST_F(VisualPlugin, InitializeDeinitializePairsLeaveNothingBehind) {
   plugin->Release();
   if (!before || !after) GTEST_SKIP() << "this allocator does not say what it holds";
   // A block per pair would be 200 blocks; a few kilobytes of slack cover the allocator's own.
-  EXPECT_LT(*after, *before + 4 * 1024) << "held " << *after - *before << " more bytes after 200 pairs";
+  EXPECT_LT(*after, *before + 4 * 1024)
+      << "held " << *after - *before << " more bytes after 200 pairs";
 }
 
 // Pairs whose Deinitialize comes from another thread hand the clock's stop to the initialising
@@ -225,7 +227,8 @@ TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
   EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 1u);
   vf::test::PumpFor(std::chrono::milliseconds(100));
   EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 0u);
-  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u) << "a clock outlived its Deinitialize";
+  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u)
+      << "a clock outlived its Deinitialize";
   plugin->Release();
 }
 

@@ -69,16 +69,17 @@ TEST(TrackBar, ThumbDragNotifiesEachChangeAndTwiceAtTheRelease) {
   const int y = f.bar.ThumbRect().Top + 5;
   const int x = f.ThumbX();
   const int perValue = f.bar.ValueX(11) - f.bar.ValueX(10);
-  RunSteps(f, {
-                  {"press on the thumb", MouseDown(x + 3, y), 10, {}},
-                  {"move less than half a value", MouseMove(x + 3 + perValue / 3, y), 10, {}},
-                  {"move by two values", MouseMove(x + 3 + 2 * perValue, y + 30), 12, {12}},
-                  {"move back one", MouseMove(x + 3 + perValue, y), 11, {11}},
-                  {"far past the end clamps", MouseMove(x + 1000, y), 30, {30}},
-                  {"further still changes nothing", MouseMove(x + 2000, y), 30, {}},
-                  {"release: final position and end of tracking", MouseUp(x + 2000, y), 30, {30, 30}},
-                  {"moving after the release does nothing", MouseMove(x, y), 30, {}},
-              });
+  RunSteps(f,
+           {
+               {"press on the thumb", MouseDown(x + 3, y), 10, {}},
+               {"move less than half a value", MouseMove(x + 3 + perValue / 3, y), 10, {}},
+               {"move by two values", MouseMove(x + 3 + 2 * perValue, y + 30), 12, {12}},
+               {"move back one", MouseMove(x + 3 + perValue, y), 11, {11}},
+               {"far past the end clamps", MouseMove(x + 1000, y), 30, {30}},
+               {"further still changes nothing", MouseMove(x + 2000, y), 30, {}},
+               {"release: final position and end of tracking", MouseUp(x + 2000, y), 30, {30, 30}},
+               {"moving after the release does nothing", MouseMove(x, y), 30, {}},
+           });
 }
 
 TEST(TrackBar, ChannelPressPagesTowardThePress) {
@@ -90,7 +91,10 @@ TEST(TrackBar, ChannelPressPagesTowardThePress) {
                   {"release ends the tracking", MouseUp(f.bar.ValueX(28), y), 22, {22}},
                   {"press left of the thumb", MouseDown(f.bar.ValueX(12), y), 20, {20}},
                   {"release", MouseUp(f.bar.ValueX(12), y), 20, {20}},
-                  {"a right-button press does nothing", MouseDown(f.bar.ValueX(12), y, platform::MouseButton::Right), 20, {}},
+                  {"a right-button press does nothing",
+                   MouseDown(f.bar.ValueX(12), y, platform::MouseButton::Right),
+                   20,
+                   {}},
               });
 }
 
@@ -99,7 +103,8 @@ TEST(TrackBar, SetPositionClampsAndRaisesOnlyOnAChange) {
   const struct {
     int Given, Position;
     std::vector<int> Changes;
-  } steps[] = {{5, 10, {}}, {10, 10, {}}, {17, 17, {17}}, {17, 17, {}}, {99, 30, {30}}, {31, 30, {}}, {-4, 10, {10}}};
+  } steps[] = {{5, 10, {}},    {10, 10, {}}, {17, 17, {17}}, {17, 17, {}},
+               {99, 30, {30}}, {31, 30, {}}, {-4, 10, {10}}};
   for (const auto& step : steps) {
     f.changes.clear();
     f.bar.SetPosition(step.Given);
@@ -117,7 +122,8 @@ TEST(TrackBar, ThumbIs23PixelsAndThereIsATickPerValue) {
   // Count the tick marks on the row just below the thumb's ticks start.
   const int row = f.bar.ThumbRect().Bottom + 4;
   int ticks = 0;
-  for (int x = 0; x < 224; ++x) ticks += picture.At(x, row).r != 0 && (x == 0 || picture.At(x - 1, row).r == 0);
+  for (int x = 0; x < 224; ++x)
+    ticks += picture.At(x, row).r != 0 && (x == 0 || picture.At(x - 1, row).r == 0);
   EXPECT_EQ(ticks, 21);
   EXPECT_EQ(f.bar.ValueX(10) - f.bar.ThumbRect().Left, 11);
 }
@@ -184,8 +190,9 @@ TEST(RadioGroup, ArrowKeysMoveTheSelectionWithinTheGroup) {
     int Fan;
     int Changes;
   };
-  const Step steps[] = {{Key::Right, "fan1", 1, 1}, {Key::Down, "fan2", 2, 1}, {Key::Right, "fan0", 0, 1},
-                        {Key::Left, "fan2", 2, 1},  {Key::Up, "fan1", 1, 1},   {Key::Space, "fan1", 1, 0}};
+  const Step steps[] = {{Key::Right, "fan1", 1, 1}, {Key::Down, "fan2", 2, 1},
+                        {Key::Right, "fan0", 0, 1}, {Key::Left, "fan2", 2, 1},
+                        {Key::Up, "fan1", 1, 1},    {Key::Space, "fan1", 1, 0}};
   for (const Step& s : steps) {
     w.events.clear();
     w.form.HandleEvent(KeyDown(s.Pressed));
@@ -217,7 +224,8 @@ TEST(RadioGroup, AClickSelectsOnlyOnReleaseInsideAndOnlyOnAChange) {
   for (const Step& s : steps) {
     w.events.clear();
     w.form.HandleEvent(s.Event);
-    const bool checked[] = {w.form.sRadioButton1.Checked(), w.form.sRadioButton2.Checked(), w.form.sRadioButton3.Checked()};
+    const bool checked[] = {w.form.sRadioButton1.Checked(), w.form.sRadioButton2.Checked(),
+                            w.form.sRadioButton3.Checked()};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(checked[i], i == s.Checked) << s.What << " radio " << i;
     EXPECT_EQ(static_cast<int>(w.events.size()), s.Changes) << s.What;
   }
@@ -281,8 +289,9 @@ TEST(SkinManager, HoldsTheFiveSkinsInOrderAndSwitchesEveryAttachedWindow) {
   skin::TsSkinManager manager;
   std::vector<std::u16string> names;
   for (const skin::TSkin& s : manager.InternalSkins()) names.push_back(s.Name);
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"Deep (internal)", u"DarkGlass (internal)", u"MacOS (internal)",
-                                                u"TV-b (internal)", u"Cold (internal)"}));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Deep (internal)", u"DarkGlass (internal)",
+                                                u"MacOS (internal)", u"TV-b (internal)",
+                                                u"Cold (internal)"}));
   int first = 0, second = 0;
   skin::TsSkinProvider a(manager, [&] { ++first; });
   {

@@ -38,7 +38,8 @@ class FakeWindow : public platform::PopupWindow {
     Calls.push_back("SetClientSize");
   }
   platform::Rect Bounds() const override {
-    return {Position.X, Position.Y, Position.X + Style.ClientWidth, Position.Y + Style.ClientHeight};
+    return {Position.X, Position.Y, Position.X + Style.ClientWidth,
+            Position.Y + Style.ClientHeight};
   }
   void BeginMoveDrag(platform::MoveFilter filter) override {
     Filter = std::move(filter);
@@ -66,19 +67,23 @@ inline TFormOptions::TServices FakeServices(FakeWindow*& window, int dpi = 96) {
             window = made.get();
             return std::unique_ptr<platform::PopupWindow>(std::move(made));
           },
-          [](const platform::Rect&) { return platform::Rect{0, 0, 1920, 1040}; },
+          [](const platform::Rect&) {
+            return platform::Rect{0, 0, 1920, 1040};
+          },
           [dpi](platform::Point) { return platform::DisplayScale(dpi); }};
 }
 
 // Scripted input in the window's client coordinates.
-inline platform::WindowEvent MouseDown(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+inline platform::WindowEvent MouseDown(int x, int y,
+                                       platform::MouseButton button = platform::MouseButton::Left) {
   platform::WindowEvent e;
   e.Type = platform::WindowEvent::Kind::MouseDown;
   e.Button = button;
   e.Position = {x, y};
   return e;
 }
-inline platform::WindowEvent MouseUp(int x, int y, platform::MouseButton button = platform::MouseButton::Left) {
+inline platform::WindowEvent MouseUp(int x, int y,
+                                     platform::MouseButton button = platform::MouseButton::Left) {
   platform::WindowEvent e = MouseDown(x, y, button);
   e.Type = platform::WindowEvent::Kind::MouseUp;
   return e;

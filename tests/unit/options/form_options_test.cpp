@@ -27,8 +27,8 @@ struct SetCase {
   const char* What;
   TParametrs Given;
   int Events;
-  TParametrs After;   // GetParametrs afterwards, also seen by every event
-  int CheckedRadio;   // -1: none
+  TParametrs After;  // GetParametrs afterwards, also seen by every event
+  int CheckedRadio;  // -1: none
   int SpeedShown, BackgroundShown;
 };
 
@@ -63,8 +63,10 @@ TEST(FormOptions, SetParametrsRaisesOncePerControlThatChanges) {
     if (!recorder.Seen.empty()) {
       EXPECT_EQ(recorder.Seen.back(), c.After);
     }
-    const skin::TsRadioButton* radios[] = {&form.sRadioButton1, &form.sRadioButton2, &form.sRadioButton3};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(radios[i]->Checked(), i == c.CheckedRadio) << "radio " << i;
+    const skin::TsRadioButton* radios[] = {&form.sRadioButton1, &form.sRadioButton2,
+                                           &form.sRadioButton3};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(radios[i]->Checked(), i == c.CheckedRadio) << "radio " << i;
     EXPECT_EQ(form.sTrackBar1.Position(), c.SpeedShown);
     EXPECT_EQ(form.sTrackBar2.Position(), c.BackgroundShown);
   }
@@ -86,13 +88,15 @@ TEST(FormOptions, ANewWindowStartsEmpty) {
   EXPECT_EQ(form.GetParametrs(), (TParametrs{0, 0, 0}));
   EXPECT_EQ(form.ModalResult(), 0);
   EXPECT_EQ(form.sSkinManager1.ActiveSkin(), nullptr);
-  EXPECT_FALSE(form.sRadioButton1.Checked() || form.sRadioButton2.Checked() || form.sRadioButton3.Checked());
+  EXPECT_FALSE(form.sRadioButton1.Checked() || form.sRadioButton2.Checked() ||
+               form.sRadioButton3.Checked());
   EXPECT_EQ(form.sTrackBar1.Position(), 10);
   EXPECT_EQ(form.sTrackBar2.Position(), 0);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Style.ClientWidth, 224);
   EXPECT_EQ(window->Style.ClientHeight, 130);
-  EXPECT_TRUE(window->Style.TopMost && window->Style.NoTaskbarEntry && window->Style.FuchsiaTransparent);
+  EXPECT_TRUE(window->Style.TopMost && window->Style.NoTaskbarEntry &&
+              window->Style.FuchsiaTransparent);
   EXPECT_EQ(window->Style.Opacity, 235);
   EXPECT_EQ(form.Width(), 224);
   EXPECT_EQ(form.sLabel4.Caption(), u"Vindelux Fan ");
@@ -152,7 +156,9 @@ TEST(FormOptions, CloseRaisesOnTerminateOnceThenHides) {
           form.HandleEvent(KeyDown(platform::Key::Tab));
         form.HandleEvent(KeyDown(platform::Key::Space));
         break;
-      case CloseBy::WindowClose: form.HandleEvent(Simple(platform::WindowEvent::Kind::CloseRequest)); break;
+      case CloseBy::WindowClose:
+        form.HandleEvent(Simple(platform::WindowEvent::Kind::CloseRequest));
+        break;
       case CloseBy::Direct: form.Close(); break;
     }
     EXPECT_EQ(results, std::vector<int>{c.Result});
@@ -276,7 +282,9 @@ TEST(FormOptions, TakesTheScaleOfTheMonitorItOpensOn) {
     int Below;          // its top edge below the pointer
     int Snap;           // the snap distance
   };
-  const ScaleCase cases[] = {{96, 224, 130, 5, 10}, {120, 280, 163, 6, 13}, {144, 336, 195, 8, 15},
+  const ScaleCase cases[] = {{96, 224, 130, 5, 10},
+                             {120, 280, 163, 6, 13},
+                             {144, 336, 195, 8, 15},
                              {192, 448, 260, 10, 20}};
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.Dpi);
@@ -286,8 +294,9 @@ TEST(FormOptions, TakesTheScaleOfTheMonitorItOpensOn) {
     form.PlaceAtCursor({801, 500});
     EXPECT_EQ(form.Width(), c.Width);
     EXPECT_EQ(form.Height(), c.Height);
-    EXPECT_EQ(window->Bounds(), (platform::Rect{801 - c.Width / 2, 500 + c.Below, 801 - c.Width / 2 + c.Width,
-                                                500 + c.Below + c.Height}));
+    EXPECT_EQ(window->Bounds(),
+              (platform::Rect{801 - c.Width / 2, 500 + c.Below, 801 - c.Width / 2 + c.Width,
+                              500 + c.Below + c.Height}));
     EXPECT_EQ(window->Presented.Width(), c.Width);
     EXPECT_EQ(window->Presented.Height(), c.Height);
 
@@ -310,7 +319,9 @@ TEST(FormOptions, TakesTheScaleOfTheMonitorItOpensOn) {
     // A press on the surface moves the window, snapping within the scaled distance.
     form.HandleEvent(MouseDown(scale.Px(100), scale.Px(66)));
     ASSERT_TRUE(window->Filter);
-    const auto at = [&](int left) { return platform::Rect{left, 300, left + c.Width, 300 + c.Height}; };
+    const auto at = [&](int left) {
+      return platform::Rect{left, 300, left + c.Width, 300 + c.Height};
+    };
     EXPECT_EQ(window->Filter(at(c.Snap - 1)), at(0));
     EXPECT_EQ(window->Filter(at(c.Snap)), at(c.Snap));
   }

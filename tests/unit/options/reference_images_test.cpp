@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kTolerance = 8;
 
-::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual, const std::string& name) {
+::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual,
+                                            const std::string& name) {
   const std::filesystem::path path = std::filesystem::path(VF_REFERENCE_DIR) / (name + ".png");
   const char* update = std::getenv("VF_UPDATE_REFERENCES");
   if (update != nullptr && std::string(update) == "1") {
@@ -32,7 +33,8 @@ constexpr int kTolerance = 8;
   std::ifstream file(path, std::ios::binary);
   if (!file) return ::testing::AssertionFailure() << "no reference " << path.string();
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-  return ImagesMatch(actual, platform::png::Decode(bytes.data(), bytes.size()), name, {kTolerance, false});
+  return ImagesMatch(actual, platform::png::Decode(bytes.data(), bytes.size()), name,
+                     {kTolerance, false});
 }
 
 // A scene that shows every element: a selected radio button, both sliders away from their ends,
@@ -70,11 +72,12 @@ TEST_P(OptionsPicture, MatchesReference) {
   EXPECT_TRUE(MatchesReference(picture, "options_" + name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, OptionsPicture,
-                         ::testing::Combine(::testing::Values(u"", u"Deep (internal)", u"DarkGlass (internal)",
-                                                              u"MacOS (internal)", u"TV-b (internal)",
-                                                              u"Cold (internal)"),
-                                            ::testing::Values(100, 150, 200)));
+INSTANTIATE_TEST_SUITE_P(
+    Skins, OptionsPicture,
+    ::testing::Combine(::testing::Values(u"", u"Deep (internal)", u"DarkGlass (internal)",
+                                         u"MacOS (internal)", u"TV-b (internal)",
+                                         u"Cold (internal)"),
+                       ::testing::Values(100, 150, 200)));
 
 }  // namespace
 }  // namespace vf::test

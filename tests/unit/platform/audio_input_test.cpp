@@ -27,12 +27,14 @@ std::filesystem::path WriteRamp() {
     samples.push_back(-static_cast<float>(i) / 65536.0f);
   }
   const auto file = vf::test::ScratchFolder("audio_input") / "ramp.raw";
-  vf::test::WriteBytes(file, {reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)});
+  vf::test::WriteBytes(
+      file, {reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)});
   return file;
 }
 
 // SDL reads the driver when its audio starts and the file when a device opens.
-std::unique_ptr<platform::AudioInput> OpenOnFile(const std::filesystem::path& file, std::string& why) {
+std::unique_ptr<platform::AudioInput> OpenOnFile(const std::filesystem::path& file,
+                                                 std::string& why) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILEIN", file.c_str(), 1);
   return platform::AudioInput::Open(kRate, why);
@@ -82,7 +84,8 @@ TEST(AudioInput, ResumingDropsWhatWasHeldAndGoesOnWithWhatIsHeard) {
   input->SetPaused(false);
   const auto next = ReadFrames(*input, 1);
   ASSERT_EQ(next.size(), 2u);
-  EXPECT_GT(next[0] * 65536.0f, static_cast<float>(held)) << "frames collected before the pause were delivered";
+  EXPECT_GT(next[0] * 65536.0f, static_cast<float>(held))
+      << "frames collected before the pause were delivered";
 }
 
 TEST(AudioInput, NoDeviceSaysWhy) {

@@ -17,8 +17,8 @@ TEST(DisplayScale, LengthsLinesBoxesAndFontsAtEachScale) {
     int line1, line2;
   };
   const Case cases[] = {
-      {96, 100, 5, 11, 224, -7, 1, 2},   {120, 125, 6, 14, 280, -9, 1, 2},
-      {144, 150, 8, 17, 336, -11, 1, 3}, {168, 175, 9, 19, 392, -12, 2, 3},
+      {96, 100, 5, 11, 224, -7, 1, 2},    {120, 125, 6, 14, 280, -9, 1, 2},
+      {144, 150, 8, 17, 336, -11, 1, 3},  {168, 175, 9, 19, 392, -12, 2, 3},
       {192, 200, 10, 22, 448, -14, 2, 4},
   };
   for (const Case& c : cases) {
@@ -32,7 +32,8 @@ TEST(DisplayScale, LengthsLinesBoxesAndFontsAtEachScale) {
     EXPECT_EQ(scale.Line(1), c.line1);
     EXPECT_EQ(scale.Line(2), c.line2);
     // Three radio buttons of 20 pixels, 25 apart: equal boxes at every scale.
-    for (const int left : {143, 168, 193}) EXPECT_EQ(scale.Box({left, 27, left + 20, 47}).Width(), scale.Px(20));
+    for (const int left : {143, 168, 193})
+      EXPECT_EQ(scale.Box({left, 27, left + 20, 47}).Width(), scale.Px(20));
     const platform::FontSpec font = scale.Font({u"Tahoma", 11, true, false});
     EXPECT_EQ(font.HeightPx, c.px11);
     EXPECT_TRUE(font.Bold);

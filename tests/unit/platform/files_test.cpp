@@ -107,11 +107,8 @@ TEST(CreateFolder, MakesWhatIsMissingAndRefusesWhereAFileIs) {
     bool made;
   };
   const std::vector<Case> cases = {
-      {root / "a" / "b" / "c", true},
-      {root / "a" / "b", true},
-      {root, true},
-      {root / "file", false},
-      {root / "file" / "x" / "y", false},
+      {root / "a" / "b" / "c", true}, {root / "a" / "b", true},           {root, true},
+      {root / "file", false},         {root / "file" / "x" / "y", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::CreateFolder(c.folder.u16string()), c.made) << c.folder.string();

@@ -22,7 +22,8 @@ constexpr Pixel32 kOpaqueWhite{255, 255, 255, 255};
 
 // True when every colour channel is within `tolerance` of the given value.
 bool ColourNear(const Pixel32& p, int b, int g, int r, int tolerance) {
-  return std::abs(p.b - b) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.r - r) <= tolerance;
+  return std::abs(p.b - b) <= tolerance && std::abs(p.g - g) <= tolerance &&
+         std::abs(p.r - r) <= tolerance;
 }
 
 using Imaging = ImagingTest;
@@ -30,7 +31,9 @@ using Imaging = ImagingTest;
 TEST_F(Imaging, LoadsAPngFromAStream) {
   PixelBuffer pixels(5, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 5; ++x) pixels.At(x, y) = {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 77, 255};
+    for (int x = 0; x < 5; ++x)
+      pixels.At(x, y) = {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 77,
+                         255};
   }
   const auto image = ImageOf(pixels);
   ASSERT_TRUE(image);
@@ -42,7 +45,8 @@ TEST_F(Imaging, LoadsAPngFromAStream) {
   Surface surface;
   surface.SetSize(5, 3);
   Draw(surface, image, 0, 0, 5, 3);
-  EXPECT_TRUE(ImagesMatch(Contents(surface), pixels, "stream_1to1", {.tolerance = 0, .compareAlpha = false}));
+  EXPECT_TRUE(ImagesMatch(Contents(surface), pixels, "stream_1to1",
+                          {.tolerance = 0, .compareAlpha = false}));
 }
 
 TEST_F(Imaging, UndecodableDataGivesAnEmptyImageThatDrawsNothing) {
@@ -90,13 +94,15 @@ TEST_F(Imaging, BitmapFromASurfaceIsAnOpaqueCopy) {
   Surface target;
   target.SetSize(3, 2);
   Draw(target, image, 0, 0, 3, 2);
-  EXPECT_TRUE(ImagesMatch(Contents(target), pixels, "surface_copy", {.tolerance = 0, .compareAlpha = false}));
+  EXPECT_TRUE(ImagesMatch(Contents(target), pixels, "surface_copy",
+                          {.tolerance = 0, .compareAlpha = false}));
 }
 
 TEST_F(Imaging, ThumbnailsHaveExactlyTheAskedSize) {
   const auto image = ImageOf(WhiteDisc(9));
   ASSERT_TRUE(image);
-  for (const auto& [width, height] : {std::pair{9u, 9u}, {1u, 1u}, {27u, 27u}, {4u, 13u}, {640u, 3u}}) {
+  for (const auto& [width, height] :
+       {std::pair{9u, 9u}, {1u, 1u}, {27u, 27u}, {4u, 13u}, {640u, 3u}}) {
     const gp::Image thumbnail = gp::GetImageThumbnail(image, width, height);
     ASSERT_TRUE(thumbnail) << width << "x" << height;
     EXPECT_EQ(gp::GetImageWidth(thumbnail), width);
@@ -118,7 +124,8 @@ TEST_F(Imaging, ThumbnailEdgesOfATransparentImageStayTheirColour) {
   int rimPixels = 0;
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
-      ASSERT_TRUE(ColourNear(overWhite.At(x, y), 255, 255, 255, 2)) << "dark fringe at " << x << "," << y;
+      ASSERT_TRUE(ColourNear(overWhite.At(x, y), 255, 255, 255, 2))
+          << "dark fringe at " << x << "," << y;
       const int level = overBlack.At(x, y).g;
       if (level > 0 && level < 255) ++rimPixels;
     }
@@ -144,7 +151,9 @@ TEST_F(Imaging, OneToOneDrawsCompositeSourceOver) {
 TEST_F(Imaging, DrawsAreClippedToTheSurface) {
   PixelBuffer pixels(6, 5);
   for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 6; ++x) pixels.At(x, y) = {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60), 90, 255};
+    for (int x = 0; x < 6; ++x)
+      pixels.At(x, y) = {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60), 90,
+                         255};
   }
   const auto image = ImageOf(pixels);
 
@@ -156,7 +165,8 @@ TEST_F(Imaging, DrawsAreClippedToTheSurface) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) expected.At(x, y) = pixels.At(x + 2, y + 1);
   }
-  EXPECT_TRUE(ImagesMatch(Contents(small), expected, "clip_1to1", {.tolerance = 0, .compareAlpha = false}));
+  EXPECT_TRUE(
+      ImagesMatch(Contents(small), expected, "clip_1to1", {.tolerance = 0, .compareAlpha = false}));
 
   // Scaled, a clipped draw shows exactly that part of the unclipped one.
   Surface full;
@@ -170,7 +180,8 @@ TEST_F(Imaging, DrawsAreClippedToTheSurface) {
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 12; ++x) cropped.At(x, y) = whole.At(x + 7, y + 5);
   }
-  EXPECT_TRUE(ImagesMatch(Contents(part), cropped, "clip_scaled", {.tolerance = 2, .compareAlpha = false}));
+  EXPECT_TRUE(
+      ImagesMatch(Contents(part), cropped, "clip_scaled", {.tolerance = 2, .compareAlpha = false}));
 }
 
 TEST_F(Imaging, EmptyRectanglesDrawNothing) {
@@ -178,15 +189,16 @@ TEST_F(Imaging, EmptyRectanglesDrawNothing) {
   struct Case {
     int width, height, sourceWidth, sourceHeight;
   };
-  const Case cases[] = {{0, 4, 4, 4}, {4, 0, 4, 4}, {-4, 4, 4, 4}, {4, -1, 4, 4}, {-3, -3, 4, 4}, {4, 4, 0, 4}, {4, 4, 4, -4}};
+  const Case cases[] = {{0, 4, 4, 4},   {4, 0, 4, 4}, {-4, 4, 4, 4}, {4, -1, 4, 4},
+                        {-3, -3, 4, 4}, {4, 4, 0, 4}, {4, 4, 4, -4}};
   for (const Case& c : cases) {
     Surface surface;
     surface.SetSize(8, 8);
     const PixelBuffer before = Contents(surface);
     const gp::Graphics graphics = gp::CreateFromHDC(surface.DC());
     gp::SetInterpolationMode(graphics, gp::InterpolationMode::HighQualityBicubic);
-    gp::DrawImageRectRectI(graphics, image, 4, 4, c.width, c.height, 0, 0, c.sourceWidth, c.sourceHeight,
-                           gp::Unit::Pixel);
+    gp::DrawImageRectRectI(graphics, image, 4, 4, c.width, c.height, 0, 0, c.sourceWidth,
+                           c.sourceHeight, gp::Unit::Pixel);
     EXPECT_TRUE(ImagesMatch(Contents(surface), before, "empty_rect"))
         << c.width << "x" << c.height << " from " << c.sourceWidth << "x" << c.sourceHeight;
   }
@@ -216,7 +228,8 @@ TEST_F(Imaging, UniformColourStaysThatColourWhenScaled) {
     const int marginY = c.height > 5 ? (c.height + 4) / 5 + 1 : 0;
     for (int y = marginY; y < c.height - marginY; ++y) {
       for (int x = marginX; x < c.width - marginX; ++x) {
-        ASSERT_TRUE(ColourNear(result.At(x, y), c.expectedB, c.expectedG, c.expectedR, 1)) << x << "," << y;
+        ASSERT_TRUE(ColourNear(result.At(x, y), c.expectedB, c.expectedG, c.expectedR, 1))
+            << x << "," << y;
       }
     }
   }

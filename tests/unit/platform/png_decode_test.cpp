@@ -19,7 +19,7 @@ using platform::PixelBuffer;
 struct Rgba {
   std::uint8_t r, g, b, a;
 };
-constexpr Rgba kColours[6] = {{255, 0, 0, 255}, {0, 128, 0, 128}, {10, 20, 30, 0},
+constexpr Rgba kColours[6] = {{255, 0, 0, 255}, {0, 128, 0, 128},     {10, 20, 30, 0},
                               {1, 2, 3, 4},     {250, 251, 252, 253}, {0, 0, 0, 255}};
 
 PixelBuffer Expected(bool withAlpha) {
@@ -102,13 +102,15 @@ TEST(PngDecode, EveryColourTypeBecomesStraightBgra) {
   const int levels[6] = {0, 1, 2, 3, 2, 1};
   for (int i = 0; i < 6; ++i) {
     const auto grey = static_cast<std::uint8_t>(levels[i] * 85);
-    grey2Expected.At(i % 3, i / 3) = {grey, grey, grey, static_cast<std::uint8_t>(levels[i] == 2 ? 0 : 255)};
+    grey2Expected.At(i % 3, i / 3) = {grey, grey, grey,
+                                      static_cast<std::uint8_t>(levels[i] == 2 ? 0 : 255)};
   }
   cases.push_back({"grey2_key", grey2, grey2Expected});
 
   for (Case& c : cases) {
     for (const bool colourChunks : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (colourChunks ? " with gAMA, cHRM and pHYs" : ""));
+      SCOPED_TRACE(testing::Message()
+                   << c.name << (colourChunks ? " with gAMA, cHRM and pHYs" : ""));
       c.fixture.colourChunks = colourChunks;
       const std::vector<std::uint8_t> bytes = EncodePng(c.fixture);
       const PixelBuffer decoded = platform::png::Decode(bytes.data(), bytes.size());
@@ -132,7 +134,8 @@ TEST(PngDecode, RejectedDataRaisesTheCodecsMessage) {
 
   const std::vector<std::uint8_t> valid = EncodePng(RgbFixture(PngColour::Rgba, 8));
   // Cut inside the image data: the codec runs out of bytes.
-  const std::vector<std::uint8_t> truncated(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() - 20));
+  const std::vector<std::uint8_t> truncated(
+      valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() - 20));
   EXPECT_NE(messageOf(truncated), "(no exception)");
 
   // A damaged checksum on the header chunk, which libpng never forgives.

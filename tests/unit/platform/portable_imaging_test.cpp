@@ -48,10 +48,11 @@ TEST(PortableResampler, EveryTableSumsToOneAndStaysInsideTheSource) {
     int source, dest;
     Filter filter;
   };
-  const Case cases[] = {{119, 320, Filter::Cubic}, {119, 960, Filter::Cubic}, {1, 7, Filter::Cubic},
-                        {2, 5, Filter::Cubic},     {3, 3, Filter::Cubic},     {100, 10, Filter::Cubic},
-                        {1920, 7, Filter::Cubic},  {5, 1, Filter::Cubic},     {9, 4, Filter::Nearest},
-                        {4, 9, Filter::Nearest}};
+  const Case cases[] = {{119, 320, Filter::Cubic}, {119, 960, Filter::Cubic},
+                        {1, 7, Filter::Cubic},     {2, 5, Filter::Cubic},
+                        {3, 3, Filter::Cubic},     {100, 10, Filter::Cubic},
+                        {1920, 7, Filter::Cubic},  {5, 1, Filter::Cubic},
+                        {9, 4, Filter::Nearest},   {4, 9, Filter::Nearest}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.source << " -> " << c.dest);
     const AxisWeights axis = BuildAxisWeights(c.source, c.dest, c.filter);
@@ -59,7 +60,8 @@ TEST(PortableResampler, EveryTableSumsToOneAndStaysInsideTheSource) {
     ASSERT_LE(axis.taps, c.source);
     for (int d = 0; d < c.dest; ++d) {
       const std::vector<int> weights = WeightsOf(axis, d);
-      EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), 0), 1 << platform::portable::kWeightBits);
+      EXPECT_EQ(std::accumulate(weights.begin(), weights.end(), 0),
+                1 << platform::portable::kWeightBits);
       EXPECT_GE(axis.start[d], 0);
       EXPECT_LE(axis.start[d] + axis.taps, c.source);
       if (d > 0) {
@@ -73,7 +75,8 @@ TEST(PortableResampler, EveryTableSumsToOneAndStaysInsideTheSource) {
   const AxisWeights identity = BuildAxisWeights(5, 5, Filter::Cubic);
   for (int d = 0; d < 5; ++d) {
     const std::vector<int> weights = WeightsOf(identity, d);
-    EXPECT_EQ(weights[static_cast<std::size_t>(d - identity.start[d])], 1 << platform::portable::kWeightBits);
+    EXPECT_EQ(weights[static_cast<std::size_t>(d - identity.start[d])],
+              1 << platform::portable::kWeightBits);
   }
 }
 
@@ -91,17 +94,21 @@ PixelBuffer RandomPremultiplied(int width, int height, std::uint32_t seed) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int pick = static_cast<int>(random() % 4);
-      const auto alpha = static_cast<std::uint8_t>(pick == 0 ? 0 : pick == 1 ? 255 : random() % 256);
-      auto colour = [&] { return static_cast<std::uint8_t>(alpha == 0 ? 0 : random() % (alpha + 1u)); };
+      const auto alpha = static_cast<std::uint8_t>(pick == 0   ? 0
+                                                   : pick == 1 ? 255
+                                                               : random() % 256);
+      auto colour = [&] {
+        return static_cast<std::uint8_t>(alpha == 0 ? 0 : random() % (alpha + 1u));
+      };
       pixels.At(x, y) = {colour(), colour(), colour(), alpha};
     }
   }
   return pixels;
 }
 
-PixelBuffer ResampleAll(const PixelBuffer& source, int width, int height,
-                        platform::portable::DestRegion region, bool vector,
-                        platform::portable::PassOrder order = platform::portable::PassOrder::RowsFirst) {
+PixelBuffer ResampleAll(
+    const PixelBuffer& source, int width, int height, platform::portable::DestRegion region,
+    bool vector, platform::portable::PassOrder order = platform::portable::PassOrder::RowsFirst) {
   platform::portable::SetVectorCode(vector);
   const AxisWeights xWeights = BuildAxisWeights(source.Width(), width, Filter::Cubic);
   const AxisWeights yWeights = BuildAxisWeights(source.Height(), height, Filter::Cubic);
@@ -111,10 +118,13 @@ PixelBuffer ResampleAll(const PixelBuffer& source, int width, int height,
     int x0;
     int count;
   } target{&out, region.x0, region.x1 - region.x0};
-  platform::portable::Resample(source, 0, 0, xWeights, yWeights, region, [](void* context, int y, const Pixel32* row) {
-    auto* t = static_cast<Target*>(context);
-    std::copy(row, row + t->count, t->out->Row(y) + t->x0);
-  }, &target, order);
+  platform::portable::Resample(
+      source, 0, 0, xWeights, yWeights, region,
+      [](void* context, int y, const Pixel32* row) {
+        auto* t = static_cast<Target*>(context);
+        std::copy(row, row + t->count, t->out->Row(y) + t->x0);
+      },
+      &target, order);
   platform::portable::SetVectorCode(true);
   return out;
 }
@@ -135,7 +145,8 @@ TEST(PortableResampler, VectorCodeGivesExactlyThePixelsOfThePlainLoops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     EXPECT_TRUE(ImagesMatch(ResampleAll(source, c.width, c.height, c.region, true),
-                            ResampleAll(source, c.width, c.height, c.region, false), "vector_resample"));
+                            ResampleAll(source, c.width, c.height, c.region, false),
+                            "vector_resample"));
   }
 
   // The row operations, with a length that leaves a tail after the groups of four and a source
@@ -181,23 +192,26 @@ TEST(PortableResampler, ColumnsFirstServesOnlyStripsAndAgreesWithRowsFirst) {
     PassOrder chosen;
   };
   const Case cases[] = {
-      {159, 119, 640, 480, PassOrder::RowsFirst},    // a background enlarged to the area
-      {512, 512, 200, 200, PassOrder::RowsFirst},    // a fan frame shrunk into its square
-      {64, 64, 64, 64, PassOrder::RowsFirst},        // unscaled
-      {40, 75, 3000, 4, PassOrder::ColumnsFirst},    // a part stretched along a very wide strip
-      {75, 40, 4, 3000, PassOrder::RowsFirst},       // the same, tall: rows first is already cheap
+      {159, 119, 640, 480, PassOrder::RowsFirst},  // a background enlarged to the area
+      {512, 512, 200, 200, PassOrder::RowsFirst},  // a fan frame shrunk into its square
+      {64, 64, 64, 64, PassOrder::RowsFirst},      // unscaled
+      {40, 75, 3000, 4, PassOrder::ColumnsFirst},  // a part stretched along a very wide strip
+      {75, 40, 4, 3000, PassOrder::RowsFirst},     // the same, tall: rows first is already cheap
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height);
+    SCOPED_TRACE(testing::Message()
+                 << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height);
     const AxisWeights xWeights = BuildAxisWeights(c.sourceWidth, c.width, Filter::Cubic);
     const AxisWeights yWeights = BuildAxisWeights(c.sourceHeight, c.height, Filter::Cubic);
     const platform::portable::DestRegion all{0, 0, c.width, c.height};
     EXPECT_EQ(platform::portable::ChoosePassOrder(xWeights, yWeights, all), c.chosen);
     const PixelBuffer source = RandomPremultiplied(c.sourceWidth, c.sourceHeight, 5);
-    for (const auto region : {all, platform::portable::DestRegion{1, 1, c.width - 1, c.height - 1}}) {
+    for (const auto region :
+         {all, platform::portable::DestRegion{1, 1, c.width - 1, c.height - 1}}) {
       if (region.x0 >= region.x1 || region.y0 >= region.y1) continue;
-      EXPECT_LE(LargestDifference(ResampleAll(source, c.width, c.height, region, false, PassOrder::RowsFirst),
-                                  ResampleAll(source, c.width, c.height, region, false, PassOrder::ColumnsFirst)),
+      EXPECT_LE(LargestDifference(
+                    ResampleAll(source, c.width, c.height, region, false, PassOrder::RowsFirst),
+                    ResampleAll(source, c.width, c.height, region, false, PassOrder::ColumnsFirst)),
                 1);
     }
   }
@@ -209,7 +223,8 @@ TEST_F(PortableImaging, ColourUnderZeroAlphaNeverShows) {
   // Opaque red beside transparent pixels that store bright green: only red may come out.
   PixelBuffer pixels(4, 4);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) pixels.At(x, y) = x < 2 ? Pixel32{0, 0, 255, 255} : Pixel32{0, 255, 0, 0};
+    for (int x = 0; x < 4; ++x)
+      pixels.At(x, y) = x < 2 ? Pixel32{0, 0, 255, 255} : Pixel32{0, 255, 0, 0};
   }
   const auto image = ImageOf(pixels);
   const gp::Image thumbnail = gp::GetImageThumbnail(image, 13, 11);
@@ -264,8 +279,9 @@ TEST(PortableSurface, StretchBltAndsTheDroppedPixelsWhenShrinking) {
       p3{0x0F, 0xF0, 0xF3, 0xFF}, p4{0xFF, 0x3C, 0xEE, 0xFF};
   auto And = [](std::initializer_list<Pixel32> pixels) {
     Pixel32 out{0xFF, 0xFF, 0xFF, 0xFF};
-    for (const Pixel32& p : pixels) out = {static_cast<std::uint8_t>(out.b & p.b), static_cast<std::uint8_t>(out.g & p.g),
-                                           static_cast<std::uint8_t>(out.r & p.r), static_cast<std::uint8_t>(out.a & p.a)};
+    for (const Pixel32& p : pixels)
+      out = {static_cast<std::uint8_t>(out.b & p.b), static_cast<std::uint8_t>(out.g & p.g),
+             static_cast<std::uint8_t>(out.r & p.r), static_cast<std::uint8_t>(out.a & p.a)};
     return out;
   };
 
@@ -322,7 +338,9 @@ TEST(PortableResources, TheModuleHandleIsTheTableItSearches) {
   EXPECT_EQ(platform::FindResourceW(nullptr, u"FIRST"), nullptr);
   EXPECT_EQ(platform::GetLastError(), 1814u);
   EXPECT_EQ(platform::SizeofResource(nullptr, found), 0u);
-  EXPECT_EQ(platform::LoadResource(const_cast<platform::EmbeddedResourceTable*>(&otherTable), &entries[0]), nullptr);
+  EXPECT_EQ(platform::LoadResource(const_cast<platform::EmbeddedResourceTable*>(&otherTable),
+                                   &entries[0]),
+            nullptr);
 }
 
 TEST(PortableResources, ErrorTextsAreTheWindowsOnesWithoutTheFullStop) {
@@ -335,7 +353,8 @@ TEST(PortableResources, ErrorTextsAreTheWindowsOnesWithoutTheFullStop) {
       {1814, u"The specified resource name cannot be found in the image file"},
       {4242, u"Unknown error 4242"},
   };
-  for (const auto& [code, text] : texts) EXPECT_TRUE(platform::SysErrorMessage(code) == text) << code;
+  for (const auto& [code, text] : texts)
+    EXPECT_TRUE(platform::SysErrorMessage(code) == text) << code;
 }
 
 TEST(PortableResources, EmptyBlocksLockToNothingAndMakeNoStream) {

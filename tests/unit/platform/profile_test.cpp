@@ -21,8 +21,8 @@ using vf::test::ReadBytes;
 using vf::test::ScratchFolder;
 using vf::test::WriteBytes;
 
-std::u16string Read(const fs::path& file, std::u16string_view key, std::u16string_view section = u"Options",
-                    std::uint32_t size = 2048) {
+std::u16string Read(const fs::path& file, std::u16string_view key,
+                    std::u16string_view section = u"Options", std::uint32_t size = 2048) {
   return platform::GetPrivateProfileStringW(section, key, u"", size, file.u16string());
 }
 
@@ -44,16 +44,17 @@ const std::vector<ReadCase>& ReadCases() {
       {"crlf", "[Options]\r\nFan=1\r\nBackground=2\r\nSpeed=20\r\n", u"1", u"2", u"20"},
       {"lf", "[Options]\nFan=1\nBackground=2\nSpeed=20\n", u"1", u"2", u"20"},
       {"mixed_endings", "[Options]\r\nFan=1\nBackground=2\r\nSpeed=20", u"1", u"2", u"20"},
-      {"odd_spacing", "  [Options]  \n  Fan  =   1   \n\tBackground\t=\t2\t\r\nSpeed=  20\n", u"1", u"2", u"20"},
+      {"odd_spacing", "  [Options]  \n  Fan  =   1   \n\tBackground\t=\t2\t\r\nSpeed=  20\n", u"1",
+       u"2", u"20"},
       {"names_in_any_case", "[OPTIONS]\nfan=1\nBACKGROUND=2\nsPeEd=20\n", u"1", u"2", u"20"},
       {"blank_lines", "\n\n[Options]\n\n\nFan=1\n\r\n\nSpeed=20\n\n", u"1", u"", u"20"},
       {"first_duplicate_key", "[Options]\nSpeed=20\nSpeed=30\nFan=1\nfan=2\n", u"1", u"", u"20"},
       // Only the first section of a name is looked at.
-      {"first_duplicate_section", "[Options]\nFan=1\n[Other]\nSpeed=5\n[options]\nSpeed=30\nFan=2\n", u"1", u"",
-       u""},
+      {"first_duplicate_section",
+       "[Options]\nFan=1\n[Other]\nSpeed=5\n[options]\nSpeed=30\nFan=2\n", u"1", u"", u""},
       // A ";" line is an entry named ";...", and text after a value belongs to the value.
-      {"comments", "; Speed=5\n[Options]\n;Fan=7\n# Background=3\nSpeed=20 ; not a comment\n", u"", u"",
-       u"20 ; not a comment"},
+      {"comments", "; Speed=5\n[Options]\n;Fan=7\n# Background=3\nSpeed=20 ; not a comment\n", u"",
+       u"", u"20 ; not a comment"},
       {"missing_section", "[Other]\nFan=1\nBackground=2\nSpeed=20\n", u"", u"", u""},
       {"keys_before_any_section", "Speed=20\nFan=1\n[Options]\nBackground=2\n", u"", u"2", u""},
       {"empty_values", "[Options]\nFan=\nBackground=   \nSpeed\n", u"", u"", u""},
@@ -64,8 +65,8 @@ const std::vector<ReadCase>& ReadCases() {
       // A carriage return alone ends a line too.
       {"carriage_returns_only", "[Options]\rFan=1\r\r\rSpeed=20\r", u"1", u"", u"20"},
       {"equals_in_value", "[Options]\nSpeed==20=\n", u"", u"", u"=20="},
-      {"very_long_value", "[Options]\nFan=" + std::string(5000, '7') + "\nSpeed=20\n", std::u16string(2047, u'7'),
-       u"", u"20"},
+      {"very_long_value", "[Options]\nFan=" + std::string(5000, '7') + "\nSpeed=20\n",
+       std::u16string(2047, u'7'), u"", u"20"},
   };
   return cases;
 }
@@ -83,14 +84,18 @@ TEST_P(ProfileReadTest, GivesTheValuesAUserWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileReadTest, testing::ValuesIn(ReadCases()),
-                         [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<ReadCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(ProfileRead, MissingFileGivesTheDefaultAndStaysMissing) {
   const fs::path folder = ScratchFolder("profile_missing");
   const fs::path file = folder / "absent.ini";
-  EXPECT_EQ(platform::GetPrivateProfileStringW(u"Options", u"Speed", u"dflt", 2048, file.u16string()), u"dflt");
+  EXPECT_EQ(
+      platform::GetPrivateProfileStringW(u"Options", u"Speed", u"dflt", 2048, file.u16string()),
+      u"dflt");
   EXPECT_EQ(platform::GetPrivateProfileStringW(u"Options", u"Speed", u"dflt", 2048,
-                                              (folder / "no folder" / "absent.ini").u16string()),
+                                               (folder / "no folder" / "absent.ini").u16string()),
             u"dflt");
   platform::FlushPrivateProfile(file.u16string());
   EXPECT_FALSE(fs::exists(file));
@@ -124,13 +129,17 @@ const std::vector<WriteCase>& WriteCases() {
       {"new_file", nullptr, {}},
       {"empty_file", "", {}},
       {"keys_replaced_in_place",
-       "[General]\r\nName=x\r\n\r\n[Options]\r\nSpeed = 20\r\nExtra=keep\r\nFan=2\r\n\r\n[Last]\r\nSpeed=5\r\n",
+       "[General]\r\nName=x\r\n\r\n[Options]\r\nSpeed = "
+       "20\r\nExtra=keep\r\nFan=2\r\n\r\n[Last]\r\nSpeed=5\r\n",
        {{u"General", u"Name", u"x"}, {u"Options", u"Extra", u"keep"}, {u"Last", u"Speed", u"5"}}},
       {"other_case", "[OPTIONS]\nSPEED=20\nfan=1\n", {}},
-      {"duplicate_keys", "[Options]\nSpeed=20\nSpeed=25\nBackground=3\n[Next]\nA=1\n", {{u"Next", u"A", u"1"}}},
+      {"duplicate_keys",
+       "[Options]\nSpeed=20\nSpeed=25\nBackground=3\n[Next]\nA=1\n",
+       {{u"Next", u"A", u"1"}}},
       {"missing_section", "[Other]\nA=1", {{u"Other", u"A", u"1"}}},
       {"section_without_final_line_break", "[Options]\nFan=0", {}},
-      {"comments_and_byte_order_mark", "\xEF\xBB\xBF; settings\r\n[Options]\r\n; speed 10..30\r\nSpeed=10\r\n",
+      {"comments_and_byte_order_mark",
+       "\xEF\xBB\xBF; settings\r\n[Options]\r\n; speed 10..30\r\nSpeed=10\r\n",
        {}},
   };
   return cases;
@@ -151,13 +160,15 @@ TEST_P(ProfileWriteTest, SaveKeepsEveryOtherEntry) {
   EXPECT_EQ(Read(file, u"Background"), u"-2");
   EXPECT_EQ(Read(file, u"Speed"), u"30");
   for (const auto& probe : c.others)
-    EXPECT_EQ(Read(file, probe.key, probe.section), probe.value) 
+    EXPECT_EQ(Read(file, probe.key, probe.section), probe.value)
         << platform::Utf16ToUtf8(probe.section) << "/" << platform::Utf16ToUtf8(probe.key);
   platform::FlushPrivateProfile(file.u16string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileWriteTest, testing::ValuesIn(WriteCases()),
-                         [](const testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<WriteCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A refused write returns false, leaves what was there as it was, and creates nothing.
 TEST(ProfileWrite, RefusedWhenTheFolderIsMissing) {
@@ -194,7 +205,8 @@ TEST(ProfileWrite, RefusedWhenTheFolderIsReadOnly) {
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  if (vf::test::ReadOnlyFolderTakesNewFiles(folder)) GTEST_SKIP() << vf::test::kReadOnlyFolderIgnored;
+  if (vf::test::ReadOnlyFolderTakesNewFiles(folder))
+    GTEST_SKIP() << vf::test::kReadOnlyFolderIgnored;
   EXPECT_FALSE(Write(folder / "x.ini", u"Speed", u"30"));
   EXPECT_EQ(platform::GetLastError(), 5u);
   platform::FlushPrivateProfile((folder / "x.ini").u16string());

@@ -54,7 +54,8 @@ TEST_F(Resources, AnEmbeddedPngLoadsThroughAStream) {
   expected.At(0, 1) = {255, 0, 0, 255};
   expected.At(1, 1) = {216, 216, 216, 255};
   expected.At(2, 1) = {0, 0, 0, 255};
-  EXPECT_TRUE(ImagesMatch(Contents(surface), expected, "swatch", {.tolerance = 1, .compareAlpha = false}));
+  EXPECT_TRUE(
+      ImagesMatch(Contents(surface), expected, "swatch", {.tolerance = 1, .compareAlpha = false}));
 }
 
 TEST(ResourceLookup, AMissingNameSetsTheLastError) {

@@ -48,7 +48,8 @@ TEST(Surface, IsWhiteOnEveryNonEmptySize) {
     ASSERT_EQ(surface.Height(), height);
     const PixelBuffer pixels = Contents(surface);
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) ASSERT_TRUE(IsWhite(pixels.At(x, y))) << width << "x" << height << " at " << x << "," << y;
+      for (int x = 0; x < width; ++x)
+        ASSERT_TRUE(IsWhite(pixels.At(x, y))) << width << "x" << height << " at " << x << "," << y;
     }
     // Dirty it, so the next SetSize (even to the same size) must whiten it again.
     platform::WritePixels(surface.DC(), 0, 0, Filled(width, height, {1, 2, 3, 255}));
@@ -122,20 +123,20 @@ TEST(Surface, BitBltCopiesOnlyWhatLiesInsideBothSurfaces) {
     int x, y, width, height, sourceX, sourceY;
   };
   const Case cases[] = {
-      {0, 0, 4, 3, 0, 0},      // whole source
-      {1, 1, 4, 3, 0, 0},      // runs off the destination's right and bottom
-      {-2, -1, 4, 3, 0, 0},    // negative destination
-      {0, 0, 4, 3, -1, -2},    // negative source
-      {2, 0, 3, 3, 2, 1},      // runs off the source's right and bottom
-      {-1, 2, 9, 9, -3, -1},   // everything clipped at once
-      {0, 0, 0, 3, 0, 0},      // empty width
-      {0, 0, 3, -2, 0, 0},     // negative height
-      {5, 0, 2, 2, 0, 0},      // wholly outside the destination
-      {0, 0, 2, 2, 4, 0},      // wholly outside the source
+      {0, 0, 4, 3, 0, 0},     // whole source
+      {1, 1, 4, 3, 0, 0},     // runs off the destination's right and bottom
+      {-2, -1, 4, 3, 0, 0},   // negative destination
+      {0, 0, 4, 3, -1, -2},   // negative source
+      {2, 0, 3, 3, 2, 1},     // runs off the source's right and bottom
+      {-1, 2, 9, 9, -3, -1},  // everything clipped at once
+      {0, 0, 0, 3, 0, 0},     // empty width
+      {0, 0, 3, -2, 0, 0},    // negative height
+      {5, 0, 2, 2, 0, 0},     // wholly outside the destination
+      {0, 0, 2, 2, 4, 0},     // wholly outside the source
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "BitBlt(" << c.x << ", " << c.y << ", " << c.width << ", " << c.height
-                                    << ", " << c.sourceX << ", " << c.sourceY << ")");
+    SCOPED_TRACE(testing::Message() << "BitBlt(" << c.x << ", " << c.y << ", " << c.width << ", "
+                                    << c.height << ", " << c.sourceX << ", " << c.sourceY << ")");
     const Surface from = SurfaceOf(source);
     Surface to;
     to.SetSize(5, 4);
@@ -146,7 +147,8 @@ TEST(Surface, BitBltCopiesOnlyWhatLiesInsideBothSurfaces) {
     for (int j = 0; j < c.height; ++j) {
       for (int i = 0; i < c.width; ++i) {
         const int dx = c.x + i, dy = c.y + j, sx = c.sourceX + i, sy = c.sourceY + j;
-        if (dx < 0 || dy < 0 || dx >= 5 || dy >= 4 || sx < 0 || sy < 0 || sx >= 4 || sy >= 3) continue;
+        if (dx < 0 || dy < 0 || dx >= 5 || dy >= 4 || sx < 0 || sy < 0 || sx >= 4 || sy >= 3)
+          continue;
         expected.At(dx, dy) = source.At(sx, sy);
       }
     }
@@ -163,7 +165,8 @@ TEST(Surface, BitBltWithinOneSurfaceBehavesAsIfThroughACopy) {
     PixelBuffer expected = original;
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 6; ++x) {
-        if (x - dx >= 0 && x - dx < 6 && y - dy >= 0 && y - dy < 5) expected.At(x, y) = original.At(x - dx, y - dy);
+        if (x - dx >= 0 && x - dx < 6 && y - dy >= 0 && y - dy < 5)
+          expected.At(x, y) = original.At(x - dx, y - dy);
       }
     }
     EXPECT_TRUE(ImagesMatch(Contents(surface), expected, "bitblt_overlap"));
@@ -204,7 +207,8 @@ TEST(Surface, StretchBltShrinksToTheDestinationSize) {
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) expected.At(x, y) = grey;
   }
-  EXPECT_TRUE(ImagesMatch(Contents(to), expected, "stretch_shrink", {.tolerance = 0, .compareAlpha = false}));
+  EXPECT_TRUE(ImagesMatch(Contents(to), expected, "stretch_shrink",
+                          {.tolerance = 0, .compareAlpha = false}));
 }
 
 TEST(Surface, StretchBltClipsAndIgnoresEmptyRectangles) {
@@ -225,7 +229,8 @@ TEST(Surface, StretchBltClipsAndIgnoresEmptyRectangles) {
   for (const auto& sizes : empty) {
     Surface target;
     target.SetSize(3, 3);
-    platform::StretchBlt(target.DC(), 0, 0, sizes[0], sizes[1], from.DC(), 0, 0, sizes[2], sizes[3]);
+    platform::StretchBlt(target.DC(), 0, 0, sizes[0], sizes[1], from.DC(), 0, 0, sizes[2],
+                         sizes[3]);
     EXPECT_TRUE(ImagesMatch(Contents(target), Filled(3, 3, {255, 255, 255, 0}), "stretch_empty",
                             {.tolerance = 0, .compareAlpha = false}));
   }

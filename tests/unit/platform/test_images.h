@@ -85,14 +85,14 @@ inline StreamImage ImageOf(const PixelBuffer& straightPixels) {
 }
 
 // Draws the whole image into a rectangle of the surface as the renderer's GDI+ graphic does.
-inline void Draw(const platform::Surface& surface, const platform::gdiplus::Image& image, int x, int y,
-                 int width, int height) {
+inline void Draw(const platform::Surface& surface, const platform::gdiplus::Image& image, int x,
+                 int y, int width, int height) {
   namespace gp = platform::gdiplus;
   const gp::Graphics graphics = gp::CreateFromHDC(surface.DC());
   gp::SetInterpolationMode(graphics, gp::InterpolationMode::HighQualityBicubic);
   gp::DrawImageRectRectI(graphics, image, x, y, width, height, 0, 0,
-                         static_cast<int>(gp::GetImageWidth(image)), static_cast<int>(gp::GetImageHeight(image)),
-                         gp::GetImageBounds(image));
+                         static_cast<int>(gp::GetImageWidth(image)),
+                         static_cast<int>(gp::GetImageHeight(image)), gp::GetImageBounds(image));
 }
 
 // Keeps the imaging library started for the duration of a test.

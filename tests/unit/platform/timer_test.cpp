@@ -25,7 +25,8 @@ void VF_STDCALL CountTick(platform::WindowHandle window, std::uint32_t message,
 }
 
 platform::TimerId gSelfKilling = 0;
-void VF_STDCALL KillSelf(platform::WindowHandle, std::uint32_t, platform::TimerId id, std::uint32_t) {
+void VF_STDCALL KillSelf(platform::WindowHandle, std::uint32_t, platform::TimerId id,
+                         std::uint32_t) {
   ++gTicks;
   platform::KillTimer(id);
 }
@@ -81,7 +82,8 @@ TEST(Timer, AnotherThreadCannotStopIt) {
   std::thread other([&] { stopped = platform::KillTimer(id); });
   other.join();
   EXPECT_FALSE(stopped) << "another thread stopped the timer";
-  EXPECT_EQ(vf::test::PumpUntilTicks(1, 10s).ticks, 1u) << "the refused stop still stopped the timer";
+  EXPECT_EQ(vf::test::PumpUntilTicks(1, 10s).ticks, 1u)
+      << "the refused stop still stopped the timer";
   EXPECT_TRUE(platform::KillTimer(id));
 }
 

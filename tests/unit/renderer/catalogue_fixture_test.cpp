@@ -43,7 +43,9 @@ TEST(CatalogueFixture, TheFirstPresentCentreNameDecidesThePlacement) {
   const struct {
     std::int32_t background;
     TTypePos centre;
-  } cases[] = {{0, TTypePos::tpStretch}, {1, TTypePos::tpPart}, {2, TTypePos::tpNone},
+  } cases[] = {{0, TTypePos::tpStretch},
+               {1, TTypePos::tpPart},
+               {2, TTypePos::tpNone},
                {3, TTypePos::tpVert}};
   for (const auto& c : cases) {
     TFanBackground background(c.background, 0, 0, false);
@@ -72,10 +74,12 @@ TEST(CatalogueFixture, UndecodableResource) {
   surface.SetSize(8, 8);
   const auto before = platform::ReadPixels(surface.DC(), 0, 0, 8, 8);
   viaImaging->DrawTo(surface.DC(), MakeGPRect(0, 0, 8, 8), false);
-  EXPECT_TRUE(test::ImagesMatch(platform::ReadPixels(surface.DC(), 0, 0, 8, 8), before, "undecodable_draw"));
+  EXPECT_TRUE(test::ImagesMatch(platform::ReadPixels(surface.DC(), 0, 0, 8, 8), before,
+                                "undecodable_draw"));
 
   auto viaLibpng = TFanGraphic::Create(false);
-  EXPECT_THROW(viaLibpng->LoadFromResourceName(platform::ThisModule(), u"UNDECODABLE"), std::exception);
+  EXPECT_THROW(viaLibpng->LoadFromResourceName(platform::ThisModule(), u"UNDECODABLE"),
+               std::exception);
   EXPECT_EQ(viaLibpng->GPRect(), TGPRect{});
 }
 

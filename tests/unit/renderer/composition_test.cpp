@@ -64,11 +64,12 @@ TEST(CompositionPlan, NegativeInnerSizesAndTheTruncatingRun) {
     }
   }
   // A stretched centre then has a width below 1, which the draw itself ignores.
-  const auto stretched = RectsOf(
-      PlanComposition(Layout({{S::Centr, {30, 30, P::tpStretch}}, {S::LeftTopBottom, {70, 10, P::tpStretch}},
-                              {S::RightTopBottom, {70, 10, P::tpStretch}}}),
-                      100, 50),
-      S::Centr);
+  const auto stretched =
+      RectsOf(PlanComposition(Layout({{S::Centr, {30, 30, P::tpStretch}},
+                                      {S::LeftTopBottom, {70, 10, P::tpStretch}},
+                                      {S::RightTopBottom, {70, 10, P::tpStretch}}}),
+                              100, 50),
+              S::Centr);
   ASSERT_EQ(stretched.size(), 1u);
   EXPECT_EQ(stretched[0].Width, -40);
 }
@@ -105,10 +106,12 @@ TEST(CompositionPlan, EdgesAndCornersInPaintingOrder) {
 }
 
 TEST(CompositionPlan, VerticalCentreRowsAndCornerOnlyBackgrounds) {
-  const auto rows = RectsOf(PlanComposition(Layout({{S::Centr, {10, 25, P::tpVert}}}), 80, 60), S::Centr);
+  const auto rows =
+      RectsOf(PlanComposition(Layout({{S::Centr, {10, 25, P::tpVert}}}), 80, 60), S::Centr);
   EXPECT_EQ(rows, (std::vector<TGPRect>{{0, 0, 80, 25}, {0, 25, 80, 25}, {0, 50, 80, 25}}));
 
-  const auto corners = Layout({{S::TopLeft, {20, 20, P::tpNone}}, {S::BottomRight, {20, 20, P::tpNone}}});
+  const auto corners =
+      Layout({{S::TopLeft, {20, 20, P::tpNone}}, {S::BottomRight, {20, 20, P::tpNone}}});
   EXPECT_EQ(PaddingOf(corners), TRect{});
   EXPECT_EQ(PlanComposition(corners, 50, 50).size(), 2u);
   EXPECT_TRUE(PlanComposition(TPartLayouts{}, 50, 50).empty());
@@ -145,11 +148,11 @@ TEST_P(BackgroundTest, IndexWriteKeepsTheCompositionUntilSetSize) {
   const auto composed = platform::ReadPixels(background.Bitmap().DC(), 0, 0, 60, 40);
   background.SetBackIndex(2);
   EXPECT_EQ(background.Padding(), (TRect{3, 2, 0, 0}));
-  EXPECT_TRUE(test::ImagesMatch(platform::ReadPixels(background.Bitmap().DC(), 0, 0, 60, 40), composed,
-                                "kept_composition"));
+  EXPECT_TRUE(test::ImagesMatch(platform::ReadPixels(background.Bitmap().DC(), 0, 0, 60, 40),
+                                composed, "kept_composition"));
   background.SetSize(30, 20, 60, 40);  // the same sizes still compose, now the new parts
-  EXPECT_TRUE(test::ImagesDiffer(platform::ReadPixels(background.Bitmap().DC(), 0, 0, 60, 40), composed,
-                                 "new_composition"));
+  EXPECT_TRUE(test::ImagesDiffer(platform::ReadPixels(background.Bitmap().DC(), 0, 0, 60, 40),
+                                 composed, "new_composition"));
 }
 
 TEST_P(BackgroundTest, BackEndWriteBeforeAnySizeComposesNothing) {

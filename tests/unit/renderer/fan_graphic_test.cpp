@@ -37,8 +37,9 @@ std::unique_ptr<TFanGraphic> Loaded(bool isGdiPlus, const char16_t* name) {
 
 std::filesystem::path TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -51,8 +52,11 @@ TEST_P(FanGraphicTest, LoadsTheShippedSizes) {
   const struct {
     const char16_t* name;
     std::int32_t width, height;
-  } cases[] = {{u"FAN_0_0", 119, 119}, {u"FAN_1_30", 127, 127}, {u"FAN_2_29", 143, 143},
-               {u"CENTR_STRETCH_0", 165, 75}, {u"CENTR_STRETCH_3", 10, 10}};
+  } cases[] = {{u"FAN_0_0", 119, 119},
+               {u"FAN_1_30", 127, 127},
+               {u"FAN_2_29", 143, 143},
+               {u"CENTR_STRETCH_0", 165, 75},
+               {u"CENTR_STRETCH_3", 10, 10}};
   for (const auto& c : cases) {
     const auto graphic = Loaded(GetParam(), c.name);
     EXPECT_EQ(graphic->GPRect(), MakeGPRect(0, 0, c.width, c.height));
@@ -65,8 +69,9 @@ TEST_P(FanGraphicTest, LoadsTheShippedSizes) {
 TEST_P(FanGraphicTest, MissingResourceRaisesItsTextAndStaysEmpty) {
   auto graphic = TFanGraphic::Create(GetParam());
   const std::string expected =
-      GetParam() ? platform::Utf16ToUtf8(platform::SysErrorMessage(1814))  // resource name not found
-                 : "The png image could not be loaded from the resource ID.";
+      GetParam()
+          ? platform::Utf16ToUtf8(platform::SysErrorMessage(1814))  // resource name not found
+          : "The png image could not be loaded from the resource ID.";
   try {
     graphic->LoadFromResourceName(platform::ThisModule(), u"FAN_9_0");
     FAIL() << "no exception";
@@ -83,8 +88,8 @@ TEST_P(FanGraphicTest, RectanglesWithoutAreaDrawNothing) {
   platform::Surface surface;
   surface.SetSize(40, 40);
   const auto before = test::Pixels(surface);
-  for (const TGPRect rect : {MakeGPRect(0, 0, 0, 20), MakeGPRect(0, 0, 20, 0), MakeGPRect(5, 5, -3, 20),
-                             MakeGPRect(5, 5, 20, -1)}) {
+  for (const TGPRect rect : {MakeGPRect(0, 0, 0, 20), MakeGPRect(0, 0, 20, 0),
+                             MakeGPRect(5, 5, -3, 20), MakeGPRect(5, 5, 20, -1)}) {
     graphic->DrawTo(surface.DC(), rect, false);
     graphic->DrawTo(surface.DC(), rect, true);
   }
@@ -99,8 +104,10 @@ TEST_P(FanGraphicTest, FanScaledTo320MatchesReference) {
   Fill(coloured, Pixel32{40, 120, 200, 0});
   graphic->DrawTo(white.DC(), MakeGPRect(5, 5, 320, 320), false);
   graphic->DrawTo(coloured.DC(), MakeGPRect(5, 5, 320, 320), false);
-  EXPECT_TRUE(test::MatchesReference(test::Pixels(white), std::string("fan0_320_white_") + test::BackEndName(GetParam())));
-  EXPECT_TRUE(test::MatchesReference(test::Pixels(coloured), std::string("fan0_320_coloured_") + test::BackEndName(GetParam())));
+  EXPECT_TRUE(test::MatchesReference(
+      test::Pixels(white), std::string("fan0_320_white_") + test::BackEndName(GetParam())));
+  EXPECT_TRUE(test::MatchesReference(
+      test::Pixels(coloured), std::string("fan0_320_coloured_") + test::BackEndName(GetParam())));
 }
 
 TEST_P(FanGraphicTest, UndecodableFile) {
@@ -141,7 +148,8 @@ TEST(FanGraphicGdi, BlendRule) {
   platform::Surface surface;
   surface.SetSize(4, 1);
   platform::PixelBuffer dest(4, 1);
-  for (int x = 0; x < 4; ++x) dest.At(x, 0) = {100, 100, 100, static_cast<std::uint8_t>(x == 3 ? 255 : 0)};
+  for (int x = 0; x < 4; ++x)
+    dest.At(x, 0) = {100, 100, 100, static_cast<std::uint8_t>(x == 3 ? 255 : 0)};
   platform::WritePixels(surface.DC(), 0, 0, dest);
   graphic.DrawTo(surface.DC(), MakeGPRect(0, 0, 4, 1), false);
 
@@ -178,8 +186,10 @@ TEST(StretchDrawBitmap, PlainColourBackgroundOnBothPaths) {
     small.SetSize(10, 10);
     background->DrawTo(small.DC(), MakeGPRect(0, 0, 10, 10), true);
     large.SetSize(200, 120);
-    StretchDrawBitmap(small, large, MakeGPRect(0, 0, 10, 10), MakeGPRect(0, 0, 200, 120), isGdiPlus, true);
-    EXPECT_TRUE(test::MatchesReference(test::Pixels(large), std::string("background3_200x120_") + test::BackEndName(isGdiPlus)));
+    StretchDrawBitmap(small, large, MakeGPRect(0, 0, 10, 10), MakeGPRect(0, 0, 200, 120), isGdiPlus,
+                      true);
+    EXPECT_TRUE(test::MatchesReference(
+        test::Pixels(large), std::string("background3_200x120_") + test::BackEndName(isGdiPlus)));
     // The centre shows the plain colour (160, 17, 17) on either path.
     const Pixel32 centre = test::Pixels(large).At(100, 60);
     EXPECT_NEAR(centre.r, 160, 2);

@@ -40,7 +40,8 @@ platform::PixelBuffer Shrunk(const platform::PixelBuffer& APicture, int AFactor)
         }
       }
       const int n = AFactor * AFactor;
-      out.At(x, y) = {static_cast<std::uint8_t>((b + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+      out.At(x, y) = {static_cast<std::uint8_t>((b + n / 2) / n),
+                      static_cast<std::uint8_t>((g + n / 2) / n),
                       static_cast<std::uint8_t>((r + n / 2) / n), 255};
     }
   }
@@ -88,9 +89,10 @@ TEST(FanLayersChoice, SquaresLargerThanTheFrameImagesTakeTheLayersOfTheSmallestS
     EXPECT_EQ(fans.Layers(), nullptr);
   }
   EXPECT_FALSE(TFanLayers::Available(3));
-  const std::pair<std::int32_t, std::int32_t> sides[] = {{120, 480}, {480, 480}, {481, 960}, {960, 960},
-                                                         {961, 1920}, {1920, 1920}, {4000, 1920}};
-  for (const auto& [square, source] : sides) EXPECT_EQ(TFanLayers::SourceSideFor(square), source) << square;
+  const std::pair<std::int32_t, std::int32_t> sides[] = {
+      {120, 480}, {480, 480}, {481, 960}, {960, 960}, {961, 1920}, {1920, 1920}, {4000, 1920}};
+  for (const auto& [square, source] : sides)
+    EXPECT_EQ(TFanLayers::SourceSideFor(square), source) << square;
 }
 
 class FanLayersTest : public ::testing::TestWithParam<bool> {
@@ -118,7 +120,8 @@ TEST_P(FanLayersTest, FramesStackedFromLayersShowTheFrameImages) {
       const platform::PixelBuffer stacked = Shrunk(Pixels(large), 2);
       auto imaged = [&](std::int32_t index) {
         platform::Surface base = Grey(side);
-        frames.GetFrame(index % frames.FramesCount()).DrawTo(base.DC(), MakeGPRect(0, 0, side, side), false);
+        frames.GetFrame(index % frames.FramesCount())
+            .DrawTo(base.DC(), MakeGPRect(0, 0, side, side), false);
         return Pixels(base);
       };
       const double same = MeanDifference(stacked, imaged(frame));
@@ -129,14 +132,14 @@ TEST_P(FanLayersTest, FramesStackedFromLayersShowTheFrameImages) {
   }
 }
 
-// Whole scenes from a size where nothing is enlarged to full screen and a tall, narrow window. Where
-// the squares are larger than the frame images, the default fan's outlines rise within 2 pixels, as
-// artwork drawn at that size does, where the same scene scaled from the frame images alone rises
-// far more; where they are not, the layers change nothing.
+// Whole scenes from a size where nothing is enlarged to full screen and a tall, narrow window.
+// Where the squares are larger than the frame images, the default fan's outlines rise within 2
+// pixels, as artwork drawn at that size does, where the same scene scaled from the frame images
+// alone rises far more; where they are not, the layers change nothing.
 TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
   const struct {
     std::int32_t fan, background, width, height;
-    double sharpest;     // the most the outlines may rise, pixels; 0 where nothing is enlarged
+    double sharpest;        // the most the outlines may rise, pixels; 0 where nothing is enlarged
     const char* reference;  // a cut around the first fan's outline, or none
   } scenes[] = {{0, 9, 200, 100, 0.0, nullptr},
                 {0, 9, 1280, 720, 2.0, nullptr},
@@ -155,7 +158,8 @@ TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
       target.SetSize(s.width, s.height);
       fans.DrawTo(target.DC());
       const TFans::TBitmapFrame& first = fans.BitmapFrames().Frame1;
-      return std::pair{Pixels(target), MakeGPRect(first.Pos.X, first.Pos.Y, first.Width, first.Height)};
+      return std::pair{Pixels(target),
+                       MakeGPRect(first.Pos.X, first.Pos.Y, first.Width, first.Height)};
     };
     const auto [sharp, position] = picture(true);
     const platform::PixelBuffer scaled = picture(false).first;
@@ -166,8 +170,9 @@ TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
     }
     const test::EdgeSharpness measured = test::MeasureEdgeSharpness(sharp);
     const test::EdgeSharpness before = test::MeasureEdgeSharpness(scaled);
-    std::printf("%d x %d, fan %d: outlines rise %.2f px (%d edges); scaled from the frame images %.2f px\n",
-                s.width, s.height, s.fan, measured.rise, measured.edges, before.rise);
+    std::printf(
+        "%d x %d, fan %d: outlines rise %.2f px (%d edges); scaled from the frame images %.2f px\n",
+        s.width, s.height, s.fan, measured.rise, measured.edges, before.rise);
     EXPECT_GT(measured.edges, 100);
     EXPECT_LE(measured.rise, s.sharpest);
     // The plain back end enlarges by repeating pixels, whose steps are sharp however blocky.
@@ -180,7 +185,8 @@ TEST_P(FanLayersTest, ScenesAreAsSharpAsArtworkDrawnAtTheirSize) {
       platform::PixelBuffer cut(side, side);
       for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) cut.At(x, y) = sharp.At(position.X + x, position.Y + y);
-      EXPECT_TRUE(test::MatchesReference(cut, std::string(s.reference) + "_" + test::BackEndName(GetParam())));
+      EXPECT_TRUE(test::MatchesReference(
+          cut, std::string(s.reference) + "_" + test::BackEndName(GetParam())));
     }
   }
 }

@@ -94,8 +94,10 @@ TEST(FanLayout, CompositionOfThinAreasStaysWithinItsBudget) {
   const struct {
     std::int32_t AW, AH;
     bool kept;
-  } cases[] = {{640, 480, true},   {1, 1, true},       {1920, 20, true},   {20, 1920, true},
-               {100000, 1, false}, {1, 100000, false}, {100000, 9, false}, {std::numeric_limits<std::int32_t>::max(), 1, false}};
+  } cases[] = {{640, 480, true},   {1, 1, true},
+               {1920, 20, true},   {20, 1920, true},
+               {100000, 1, false}, {1, 100000, false},
+               {100000, 9, false}, {std::numeric_limits<std::int32_t>::max(), 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.AW << " x " << c.AH);
     const auto orig = CalcCompositionSize(119, 119, c.AW, c.AH);

@@ -19,9 +19,13 @@ namespace vf {
 
 // Reaches the scene's private selectors, which the public operations never pass out of range.
 struct TFansTestAccess {
-  static void SetSkinIndex(TFans& fans, std::int32_t index, std::int32_t value) { fans.SetSkinIndex(index, value); }
+  static void SetSkinIndex(TFans& fans, std::int32_t index, std::int32_t value) {
+    fans.SetSkinIndex(index, value);
+  }
   static void ChangeSkins(TFans& fans, std::int32_t kind) { fans.ChangeSkins(kind, 0, 0); }
-  static void DrawFrameTo(TFans& fans, std::int32_t position) { fans.DrawFrameTo(fans.FCacheBmp.DC(), position, 0); }
+  static void DrawFrameTo(TFans& fans, std::int32_t position) {
+    fans.DrawFrameTo(fans.FCacheBmp.DC(), position, 0);
+  }
 };
 
 namespace {
@@ -30,7 +34,8 @@ using test::Pixels;
 
 // The frames of a scene of the same skins, size and back end, every one pre-rendered at once.
 struct FullPreRender {
-  FullPreRender(std::int32_t fan, std::int32_t background, std::int32_t width, std::int32_t height, bool isGdiPlus)
+  FullPreRender(std::int32_t fan, std::int32_t background, std::int32_t width, std::int32_t height,
+                bool isGdiPlus)
       : fans(fan, background, 0, 0, isGdiPlus) {
     fans.SetPreRenderAll(true);
     fans.SetSize(width, height);
@@ -43,20 +48,22 @@ struct FullPreRender {
 };
 
 platform::PixelBuffer CacheArea(const TFans& fans, const TFans::TBitmapFrame& position) {
-  return platform::ReadPixels(fans.Cache().DC(), position.Pos.X, position.Pos.Y, position.Width, position.Height);
+  return platform::ReadPixels(fans.Cache().DC(), position.Pos.X, position.Pos.Y, position.Width,
+                              position.Height);
 }
 
 // Whether the cache shows, at the position, what the full pre-render made of that frame.
-::testing::AssertionResult Shows(const TFans& fans, int position, const FullPreRender& reference, int frame) {
+::testing::AssertionResult Shows(const TFans& fans, int position, const FullPreRender& reference,
+                                 int frame) {
   const auto& frames = position == 0 ? fans.BitmapFrames().Frame1 : fans.BitmapFrames().Frame2;
-  return test::ImagesMatch(CacheArea(fans, frames), Pixels(reference.Frame(position, frame)), "cache_frame",
-                           {0, false});
+  return test::ImagesMatch(CacheArea(fans, frames), Pixels(reference.Frame(position, frame)),
+                           "cache_frame", {0, false});
 }
 
 // Whether the cache shows the plain background at the position.
 ::testing::AssertionResult ShowsBackground(const TFans& fans, const TFans::TBitmapFrame& position) {
-  const auto expected = platform::ReadPixels(fans.Background().Bitmap().DC(), position.Pos.X, position.Pos.Y,
-                                             position.Width, position.Height);
+  const auto expected = platform::ReadPixels(fans.Background().Bitmap().DC(), position.Pos.X,
+                                             position.Pos.Y, position.Width, position.Height);
   return test::ImagesMatch(CacheArea(fans, position), expected, "cache_background");
 }
 
@@ -117,15 +124,18 @@ TEST_P(FansTest, UnbuiltUntilTheFirstSizeThenShowsTheStoredFramesDrawingNoOther)
 void Mark(const TFans& fans, int frame) {
   platform::PixelBuffer mark(1, 1);
   mark.At(0, 0) = {1, 2, 3, 4};
-  platform::WritePixels(fans.BitmapFrames().Frame1.Bitmaps.at(static_cast<std::size_t>(frame))->DC(), 0, 0, mark);
+  platform::WritePixels(
+      fans.BitmapFrames().Frame1.Bitmaps.at(static_cast<std::size_t>(frame))->DC(), 0, 0, mark);
 }
 bool Marked(const TFans& fans, int frame) {
   const auto& bitmap = fans.BitmapFrames().Frame1.Bitmaps.at(static_cast<std::size_t>(frame));
-  return bitmap && platform::ReadPixels(bitmap->DC(), 0, 0, 1, 1).At(0, 0) == platform::Pixel32{1, 2, 3, 4};
+  return bitmap &&
+         platform::ReadPixels(bitmap->DC(), 0, 0, 1, 1).At(0, 0) == platform::Pixel32{1, 2, 3, 4};
 }
 bool CacheMarked(const TFans& fans) {
   const TPoint pos = fans.BitmapFrames().Frame1.Pos;
-  return platform::ReadPixels(fans.Cache().DC(), pos.X, pos.Y, 1, 1).At(0, 0) == platform::Pixel32{1, 2, 3, 4};
+  return platform::ReadPixels(fans.Cache().DC(), pos.X, pos.Y, 1, 1).At(0, 0) ==
+         platform::Pixel32{1, 2, 3, 4};
 }
 
 TEST_P(FansTest, SizeChangesRebuildOnlyWhenTheArgumentsDiffer) {
@@ -175,8 +185,9 @@ TEST_P(FansTest, SkinWritesLeaveTheBackgroundUntilTheNextUpdate) {
   fans.UpdateFan(1, 2);
   Mark(fans, 1);
   // Indices the scene already has leave its frames as they are, but not what the cache shows.
-  for (auto write : {+[](TFans& f) { f.SetSkinBackgroundIndex(0); }, +[](TFans& f) { f.SetSkinFanIndex(0); },
-                     +[](TFans& f) { f.SkinsIndex(0, 0); }}) {
+  for (auto write :
+       {+[](TFans& f) { f.SetSkinBackgroundIndex(0); }, +[](TFans& f) { f.SetSkinFanIndex(0); },
+        +[](TFans& f) { f.SkinsIndex(0, 0); }}) {
     write(fans);
     EXPECT_EQ(fans.Info().Frame1, -1);
     EXPECT_TRUE(ShowsBackground(fans, frames.Frame1));
@@ -221,7 +232,8 @@ TEST_P(FansTest, SkinWithoutFramesKeepsTheFramesShownAndFailsTheRest) {
   EXPECT_THROW(fans.UpdateFan(4, 3), EArgumentOutOfRangeException);
   EXPECT_THROW(fans.SetSize(400, 300), EArgumentOutOfRangeException);
   EXPECT_EQ(fans.Width(), 0) << "a failed rebuild leaves the scene unbuilt";
-  EXPECT_THROW(fans.SetSize(0, 0), EArgumentOutOfRangeException) << "after a failure even 0 x 0 tries again";
+  EXPECT_THROW(fans.SetSize(0, 0), EArgumentOutOfRangeException)
+      << "after a failure even 0 x 0 tries again";
 
   fans.SetSkinFanIndex(1);  // a skin with frames makes the scene whole again
   fans.SetSize(640, 480);
@@ -243,7 +255,8 @@ TEST_P(FansTest, StaleAndUncachedFramesMatchTheFullPreRender) {
   const struct {
     std::int32_t fan, background, width, height;
   } scenes[] = {{0, 0, 640, 480}, {1, 1, 300, 200}, {2, 9, 240, 320}, {0, 5, 1, 1}};
-  const std::pair<std::int32_t, std::int32_t> shows[] = {{0, 7}, {1, 7}, {0, 8}, {29, 29}, {1, 7}, {0, 0}};
+  const std::pair<std::int32_t, std::int32_t> shows[] = {{0, 7},   {1, 7}, {0, 8},
+                                                         {29, 29}, {1, 7}, {0, 0}};
   for (const auto& s : scenes) {
     SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
     FullPreRender full(s.fan, s.background, s.width, s.height, GetParam());
@@ -254,8 +267,10 @@ TEST_P(FansTest, StaleAndUncachedFramesMatchTheFullPreRender) {
     for (const auto& [frame1, frame2] : shows) {
       SCOPED_TRACE(testing::Message() << "frames " << frame1 << ", " << frame2);
       for (TFans* fans : {&full.fans, &onDemand, &uncached}) fans->UpdateFan(frame1, frame2);
-      EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()), "on_demand", {0, false}));
-      EXPECT_TRUE(test::ImagesMatch(Pixels(uncached.Cache()), Pixels(full.fans.Cache()), "uncached", {0, false}));
+      EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()),
+                                    "on_demand", {0, false}));
+      EXPECT_TRUE(test::ImagesMatch(Pixels(uncached.Cache()), Pixels(full.fans.Cache()), "uncached",
+                                    {0, false}));
     }
     EXPECT_EQ(uncached.FrameCacheBytes(), 0);
     EXPECT_TRUE(Kept(uncached.BitmapFrames().Frame1).empty());
@@ -269,11 +284,13 @@ TEST_P(FansTest, StaleAndUncachedFramesMatchTheFullPreRender) {
   onDemand.SetSize(500, 200);
   Render(onDemand);
   full.fans.UpdateFan(3, 4);
-  EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()), "after_resize", {0, false}));
+  EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()), "after_resize",
+                                {0, false}));
   onDemand.SetSkinBackgroundIndex(2);
   full.fans.SetSkinBackgroundIndex(2);
   for (TFans* fans : {&full.fans, &onDemand}) fans->UpdateFan(3, 5);
-  EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()), "after_background", {0, false}));
+  EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()),
+                                "after_background", {0, false}));
 }
 
 // The kept frames never pass the cap; the frames beyond it are drawn at every showing, and a
@@ -283,7 +300,8 @@ TEST_P(FansTest, FrameCacheStaysWithinItsCapAndRecoversAtASizeThatFits) {
   TFans fans(0, 0, 0, 0, GetParam());
   fans.SetFrameCacheCap(62 * kSquare320x240);
   fans.SetSize(640, 480);
-  for (std::int32_t i = 0; i < fans.FramesCount(); ++i) fans.UpdateFan(i, (i + 1) % fans.FramesCount());
+  for (std::int32_t i = 0; i < fans.FramesCount(); ++i)
+    fans.UpdateFan(i, (i + 1) % fans.FramesCount());
   const std::int64_t square640x480 = 320 * 320 * 4;
   EXPECT_EQ(fans.FrameCacheBytes(), (62 * kSquare320x240 / square640x480) * square640x480);
   EXPECT_LE(fans.FrameCacheBytes(), fans.FrameCacheCap());
@@ -293,7 +311,8 @@ TEST_P(FansTest, FrameCacheStaysWithinItsCapAndRecoversAtASizeThatFits) {
   EXPECT_TRUE(Shows(fans, 1, reference, 0));
 
   fans.SetSize(320, 240);
-  for (std::int32_t i = 0; i < fans.FramesCount(); ++i) fans.UpdateFan(i, (i + 1) % fans.FramesCount());
+  for (std::int32_t i = 0; i < fans.FramesCount(); ++i)
+    fans.UpdateFan(i, (i + 1) % fans.FramesCount());
   EXPECT_EQ(fans.FrameCacheBytes(), 62 * kSquare320x240);
   EXPECT_EQ(Kept(fans.BitmapFrames().Frame2).size(), 31u);
 }
@@ -356,7 +375,8 @@ TEST_P(FansTest, WholeScenesMatchReferences) {
     platform::Surface target;
     target.SetSize(s.width, s.height);
     fans.DrawTo(target.DC());
-    EXPECT_TRUE(test::MatchesReference(Pixels(target), std::string(s.name) + "_" + test::BackEndName(GetParam())));
+    EXPECT_TRUE(test::MatchesReference(Pixels(target),
+                                       std::string(s.name) + "_" + test::BackEndName(GetParam())));
   }
 }
 

@@ -12,8 +12,8 @@
 
 namespace vf::test {
 
-::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual, std::string_view name,
-                                            CompareOptions options) {
+::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual,
+                                            std::string_view name, CompareOptions options) {
   const std::filesystem::path path =
       std::filesystem::path(VF_REFERENCE_DIR) / (std::string(name) + ".png");
   const char* update = std::getenv("VF_UPDATE_REFERENCES");

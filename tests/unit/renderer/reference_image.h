@@ -16,7 +16,8 @@ namespace vf::test {
 // Opaque surfaces are compared on their colour channels, within this many levels per channel.
 inline constexpr int kReferenceTolerance = 2;
 
-::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual, std::string_view name,
+::testing::AssertionResult MatchesReference(const platform::PixelBuffer& actual,
+                                            std::string_view name,
                                             CompareOptions options = {kReferenceTolerance, false});
 
 platform::PixelBuffer Pixels(const platform::Surface& surface);

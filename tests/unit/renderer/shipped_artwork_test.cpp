@@ -18,9 +18,7 @@ platform::PixelBuffer Decoded(const std::u16string& name) {
 }
 
 TEST(ShippedArtwork, FrameSizes) {
-  const struct {
-    int skin, last, side;
-  } skins[] = {{0, 30, 119}, {1, 30, 127}, {2, 29, 143}};
+  const struct { int skin, last, side; } skins[] = {{0, 30, 119}, {1, 30, 127}, {2, 29, 143}};
   for (const auto& s : skins) {
     for (int frame : {0, s.last}) {
       const auto image = Decoded(FormatName(kFanFrameFormat, {s.skin, frame}));
@@ -43,8 +41,8 @@ TEST(ShippedArtwork, OpaqueSkinsKeepOneSilhouette) {
 }
 
 TEST(ShippedArtwork, PlainBackgroundsHaveTheirColoursAndAlphaRing) {
-  const std::uint8_t colours[7][3] = {{160, 17, 17},  {60, 126, 47}, {38, 163, 174}, {21, 98, 169},
-                                      {24, 42, 132},  {173, 156, 43}, {232, 232, 227}};
+  const std::uint8_t colours[7][3] = {{160, 17, 17}, {60, 126, 47},  {38, 163, 174}, {21, 98, 169},
+                                      {24, 42, 132}, {173, 156, 43}, {232, 232, 227}};
   for (int n = 3; n <= 9; ++n) {
     const auto image = Decoded(FormatName(u"CENTR_STRETCH_%d", {n}));
     ASSERT_EQ(image.Width(), 10);

@@ -26,17 +26,19 @@ const SystemText kTexts[] = {
     {ERROR_PATH_NOT_FOUND, u"The system cannot find the path specified", u"Path not found"},
     {ERROR_NOT_ENOUGH_MEMORY, u"Not enough memory resources are available to process this command",
      u"Not enough memory"},
-    {ERROR_RESOURCE_TYPE_NOT_FOUND, u"The specified resource type cannot be found in the image file",
-     u"Resource type not found"},
-    {ERROR_RESOURCE_NAME_NOT_FOUND, u"The specified resource name cannot be found in the image file",
-     u"Resource name not found"},
+    {ERROR_RESOURCE_TYPE_NOT_FOUND,
+     u"The specified resource type cannot be found in the image file", u"Resource type not found"},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     u"The specified resource name cannot be found in the image file", u"Resource name not found"},
 };
 
 ::testing::AssertionResult IsSystemText(const std::u16string& text, std::uint32_t code) {
   for (const SystemText& known : kTexts) {
-    if (known.code == code && (text == known.windows || text == known.wine)) return ::testing::AssertionSuccess();
+    if (known.code == code && (text == known.windows || text == known.wine))
+      return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "code " << code << " gave \"" << platform::Utf16ToUtf8(text) << "\"";
+  return ::testing::AssertionFailure()
+         << "code " << code << " gave \"" << platform::Utf16ToUtf8(text) << "\"";
 }
 
 // The lock count of a block, or GMEM_INVALID_HANDLE once it has been freed.
@@ -57,14 +59,16 @@ TEST(Win32Resources, AMissingNameLeavesTheSystemsCodeAndText) {
 }
 
 TEST(Win32Resources, MessageTextsLoseTheirFullStopAndLineBreak) {
-  for (const SystemText& known : kTexts) EXPECT_TRUE(IsSystemText(platform::SysErrorMessage(known.code), known.code));
+  for (const SystemText& known : kTexts)
+    EXPECT_TRUE(IsSystemText(platform::SysErrorMessage(known.code), known.code));
   // A code without a message gives no text rather than whatever the buffer held.
   EXPECT_EQ(platform::SysErrorMessage(0xDEADu), u"");
 }
 
 TEST(Win32Resources, AnAllocationTooLargeForMemoryIsRefusedWithTheSystemsCode) {
   ::SetLastError(ERROR_SUCCESS);
-  const platform::GlobalMemory memory = platform::GlobalMemory::Alloc(std::numeric_limits<std::size_t>::max() / 2);
+  const platform::GlobalMemory memory =
+      platform::GlobalMemory::Alloc(std::numeric_limits<std::size_t>::max() / 2);
   EXPECT_FALSE(memory);
   EXPECT_EQ(platform::GetLastError(), static_cast<std::uint32_t>(ERROR_NOT_ENOUGH_MEMORY));
 }

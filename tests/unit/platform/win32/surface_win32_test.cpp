@@ -17,7 +17,9 @@ using platform::Surface;
 
 HDC AsHDC(platform::DeviceContext dc) { return static_cast<HDC>(dc); }
 
-HGDIOBJ SelectedBitmap(const Surface& surface) { return ::GetCurrentObject(AsHDC(surface.DC()), OBJ_BITMAP); }
+HGDIOBJ SelectedBitmap(const Surface& surface) {
+  return ::GetCurrentObject(AsHDC(surface.DC()), OBJ_BITMAP);
+}
 
 BITMAP Describe(HGDIOBJ bitmap) {
   BITMAP info{};
@@ -40,7 +42,8 @@ TEST(Win32Surface, IsAScreenFormatBitmapInAMemoryContext) {
   EXPECT_EQ(bitmap.bmBitsPixel, 32);
 
   const PixelBuffer pixels = Contents(surface);
-  EXPECT_TRUE(ImagesMatch(pixels, Filled(5, 3, {255, 255, 255, 0}), "win32_white", {.compareAlpha = false}));
+  EXPECT_TRUE(ImagesMatch(pixels, Filled(5, 3, {255, 255, 255, 0}), "win32_white",
+                          {.compareAlpha = false}));
 }
 
 TEST(Win32Surface, ResizingAndDestroyingGiveBackEveryHandle) {
@@ -100,7 +103,8 @@ TEST(Win32Surface, PixelsAndCopiesWorkOnAnyDeviceContext) {
 
   PixelBuffer expected(4, 4);  // outside the host's 6 x 4 reads as zero
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 3; ++x) expected.At(x, y) = (x >= 1 && y >= 1) ? Pixel32{10, 20, 30, 255} : Pixel32{0, 0, 0, 0};
+    for (int x = 0; x < 3; ++x)
+      expected.At(x, y) = (x >= 1 && y >= 1) ? Pixel32{10, 20, 30, 255} : Pixel32{0, 0, 0, 0};
   }
   EXPECT_TRUE(ImagesMatch(read, expected, "win32_host", {.compareAlpha = false}));
   EXPECT_EQ(platform::ReadPixels(host, 0, 0, 1, 1).At(0, 0), (Pixel32{50, 60, 70, 255}));
