@@ -1,8 +1,8 @@
 // The steady state a player spends its days in: the CPU time of one visualised second (thirty
-// frames of the built-in track analysed and rendered by the real module through its export, the
-// clock pumped between them, as the substitute host's drive loop does, without presenting), against
-// the floor of copying each shown frame once; and apart from it, the first turn after a resize,
-// when the frames are drawn as they are first shown.
+// frames of the built-in track rendered by the real module through its export from records made
+// beforehand, the clock pumped between them, as the substitute host's drive loop does, without
+// presenting), against the floor of copying each shown frame once; and apart from it, the first
+// turn after a resize, when the frames are drawn as they are first shown.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +30,16 @@ constexpr Area kAreas[] = {{640, 480}, {1920, 1080}};
 // The module loaded and initialised at an area, fed frames of the built-in track as the
 // substitute host's drive loop feeds them.
 struct DrivenModule {
-  explicit DrivenModule(const Area& area) : track(fanhost::SynthesiseDefaultTrack(16.0)) {
+  explicit DrivenModule(const Area& area) {
+    // The track's records are made before anything is timed: analysing the audio is the host's
+    // work, not the module's, and would blur the comparison with copying frames.
+    const fanhost::StereoAudio track = fanhost::SynthesiseDefaultTrack(16.0);
+    const std::size_t samplesPerFrame = track.sampleRate / kFramesPerSecond;
+    for (std::size_t position = 0;
+         position + samplesPerFrame + fanhost::kAnalysisFrames <= track.Frames();
+         position += samplesPerFrame) {
+      fanhost::AnalyseFrame(track, position, samplesPerFrame, records.emplace_back());
+    }
     loaded = module.Load(fanhost::ModulePathBesideExecutable("VindeluxFan"));
     if (!loaded) return;
     plugin = module.QueryVisual();
@@ -45,24 +54,22 @@ struct DrivenModule {
   DrivenModule(const DrivenModule&) = delete;
   DrivenModule& operator=(const DrivenModule&) = delete;
 
-  // One frame: the next slice of the track analysed and rendered, then the clock's ticks.
+  // One frame: the next record of the track rendered, then the clock's ticks.
   void Frame() {
-    const std::size_t samplesPerFrame = track.sampleRate / kFramesPerSecond;
-    if (position + samplesPerFrame + fanhost::kAnalysisFrames > track.Frames()) position = 0;
-    fanhost::AnalyseFrame(track, position, samplesPerFrame, data);
-    position += samplesPerFrame;
-    (*plugin).DisplayRender(self, surface.DC(), &data);
+    (*plugin).DisplayRender(self, surface.DC(), &records[next]);
+    next = (next + 1) % records.size();
     platform::PumpMessages();
   }
 
   fanhost::ModuleHost module;
-  fanhost::StereoAudio track;
+  std::vector<aimp::TAIMPVisualData> records;
+  std::size_t next = 0;
   bool loaded = false;
   fanhost::PluginRef plugin;
   aimp::IVisualPlugin* self = nullptr;
   platform::Surface surface;
-  aimp::TAIMPVisualData data{};
-  std::size_t position = 0;
+};
+std::size_t position = 0;
 };
 
 // The warm steady state: every frame the fans show has been drawn before (twenty visualised
