@@ -69,8 +69,6 @@ struct DrivenModule {
   aimp::IVisualPlugin* self = nullptr;
   platform::Surface surface;
 };
-std::size_t position = 0;
-};
 
 // The warm steady state: every frame the fans show has been drawn before (twenty visualised
 // seconds run first, untimed), so a render call only copies.
