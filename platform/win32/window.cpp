@@ -242,7 +242,12 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (FMoving && (msg == WM_RBUTTONUP || msg == WM_MBUTTONUP)) {
       // The system's move loop ends with the left button only and hands other messages on: the
-      // release of the right or middle button that started the move ends it as Enter does.
+      // release of the right or middle button that started the move ends it as Enter does, at the
+      // place of the release (the loop may not have seen it, when it came before the loop began).
+      if (FWatch != nullptr) {
+        const DWORD released = GetMessagePos();
+        FWatch->ReleasedElsewhere(POINT{GET_X_LPARAM(released), GET_Y_LPARAM(released)});
+      }
       EndMoveLoop();
       return 0;
     }
