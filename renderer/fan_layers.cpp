@@ -99,17 +99,22 @@ TFanLayers::TLayer TFanLayers::Load(std::int32_t ALayer) const {
   return layer;
 }
 
-void TFanLayers::Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
-                           double AAngle1, double AAngle2, int AWeight2) const {
-  if (ALayer.Pixels.Empty()) return;
+platform::TLayerPlacement TFanLayers::Placement(const TLayer& ALayer, std::int32_t ASide) const {
   platform::TLayerPlacement placement;
   placement.Scale = static_cast<double>(FSourceSide) / ASide;
   placement.CentreX = ALayer.CentreX;
   placement.CentreY = ALayer.CentreY;
+  placement.Ring = ALayer.Ring;
+  return placement;
+}
+
+void TFanLayers::Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
+                           double AAngle1, double AAngle2, int AWeight2) const {
+  if (ALayer.Pixels.Empty()) return;
+  platform::TLayerPlacement placement = Placement(ALayer, ASide);
   placement.Angle1 = AAngle1;
   placement.Angle2 = AAngle2;
   placement.Weight2 = AWeight2;
-  placement.Ring = ALayer.Ring;
   platform::CompositeLayerOver(ASquare, ALayer.Pixels, placement);
 }
 
@@ -120,12 +125,7 @@ void TFanLayers::DrawBackTo(platform::DeviceContext ADC, std::initializer_list<T
   if (back.Pixels.Empty()) return;
   // Resampled once for all squares, then laid over each 1:1.
   platform::PixelBuffer sized(ASide, ASide);
-  platform::TLayerPlacement placement;
-  placement.Scale = static_cast<double>(FSourceSide) / ASide;
-  placement.CentreX = back.CentreX;
-  placement.CentreY = back.CentreY;
-  placement.Ring = back.Ring;
-  platform::DrawLayer(sized, back.Pixels, placement);
+  platform::DrawLayer(sized, back.Pixels, Placement(back, ASide));
   for (const TPoint& corner : ACorners) {
     platform::PixelBuffer square = platform::ReadPixels(ADC, corner.X, corner.Y, ASide, ASide);
     platform::CompositeOver(square, sized, 0, 0);

@@ -58,6 +58,8 @@ class TFanLayers {
   };
   platform::PixelBuffer Decode(std::int32_t ALayer, std::int32_t ASide) const;
   TLayer Load(std::int32_t ALayer) const;
+  // Where a layer lands on a square of ASide, unturned.
+  platform::TLayerPlacement Placement(const TLayer& ALayer, std::int32_t ASide) const;
   void Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
                  double AAngle1, double AAngle2, int AWeight2) const;
 

@@ -368,10 +368,6 @@ PixelBuffer Halved(const PixelBuffer& APremul) {
   return half;
 }
 
-TRing VisibleRing(const PixelBuffer& APremul) {
-  return VisibleRing(APremul, APremul.Width() / 2.0, APremul.Height() / 2.0);
-}
-
 TRing VisibleRing(const PixelBuffer& APremul, double ACentreX, double ACentreY) {
   const double cx = ACentreX, cy = ACentreY;
   double inner2 = -1.0, outer2 = -1.0;
@@ -397,8 +393,7 @@ void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlac
   const int side = std::min(ADest.Width(), ADest.Height());
   if (side <= 0 || APremul.Empty() || APlacement.Ring.Outer <= 0.0 || APlacement.Scale <= 0.0)
     return;
-  const double centreX = APlacement.CentreX < 0.0 ? APremul.Width() / 2.0 : APlacement.CentreX;
-  const double centreY = APlacement.CentreX < 0.0 ? APremul.Height() / 2.0 : APlacement.CentreY;
+  const double centreX = APlacement.CentreX, centreY = APlacement.CentreY;
   const double destCentre = side / 2.0;
   const double outer = APlacement.Ring.Outer / APlacement.Scale + 1.0;
   const double inner = std::max(0.0, APlacement.Ring.Inner / APlacement.Scale - 1.0);

@@ -18,25 +18,23 @@ VF_PLATFORM_API void Premultiply(PixelBuffer& APixels);
 // covers (a last odd row or column is left out).
 VF_PLATFORM_API PixelBuffer Halved(const PixelBuffer& APremul);
 
-// Distances from an image's centre between which its pixels that are not fully transparent lie,
+// Distances from a point of an image between which its pixels that are not fully transparent lie,
 // rounded outwards; Outer is 0 for an empty image.
 struct TRing {
   double Inner = 0.0;
   double Outer = 0.0;
 };
-VF_PLATFORM_API TRing VisibleRing(const PixelBuffer& APremul);
-// The same about the point (ACentreX, ACentreY) of the image.
 VF_PLATFORM_API TRing VisibleRing(const PixelBuffer& APremul, double ACentreX, double ACentreY);
 
 // How a layer lands on a square destination: shrunk by Scale (layer pixels per destination pixel),
 // turned clockwise by Angle1 and mixed with the same layer turned by Angle2 by Weight2 (0 shows
 // the first turn alone, 256 the second alone), its point (CentreX, CentreY) on the destination's
-// centre; a negative CentreX stands for the layer's own centre. Only destination pixels whose
-// centres lie within Ring (in layer pixels, about that point) are touched.
+// centre. Only destination pixels whose centres lie within Ring (in layer pixels, about that
+// point) are touched.
 struct TLayerPlacement {
   double Scale = 1.0;
-  double CentreX = -1.0;
-  double CentreY = -1.0;
+  double CentreX = 0.0;
+  double CentreY = 0.0;
   double Angle1 = 0.0;
   double Angle2 = 0.0;
   int Weight2 = 0;
