@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 common=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev googletest)
 # The faces the options window's text is drawn in (the heavy italic is in fonts-dejavu-extra).
 fonts=(fonts-wine fonts-dejavu-core fonts-dejavu-extra)
-linux=(libbenchmark-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${fonts[@]}")
+linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${fonts[@]}")
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
 desktop=(desktop-file-utils)

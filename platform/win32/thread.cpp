@@ -6,4 +6,8 @@ namespace platform {
 
 ThreadId CurrentThreadId() { return ::GetCurrentThreadId(); }
 
+// The module keeps no thread of its own on Windows; a name would need SetThreadDescription, which
+// older systems lack.
+void NameCurrentThread(const char*) {}
+
 }  // namespace platform

@@ -2,10 +2,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 
 #include "fanhost/driven_visual.h"
+#include "platform/host_canvas.h"
 
 namespace fanhost {
 
@@ -65,14 +67,20 @@ class CurrentVisual final : public DrivenVisual {
   explicit CurrentVisual(aimp::IAIMPExtensionEmbeddedVisualization* visualization)
       : FSelf(visualization), FSlots(*visualization->Vtbl) {}
   void Initialize(int width, int height) override {
-    std::printf("Initialize -> %d\n", FSlots.Initialize(FSelf, width, height));
+    std::printf("Initialize -> %s\n",
+                std::to_string(FSlots.Initialize(FSelf, width, height)).c_str());
   }
   void Resize(int width, int height) override {
     FThread.Run([&] { FSlots.Resize(FSelf, width, height); });
   }
+  // The player's canvas over the loop's surface: the surface's device context on Windows, a cairo
+  // context over its pixels on Linux, made again only when the surface changes.
   void Render(platform::DeviceContext dc, const aimp::TAIMPVisualData& data) override {
     auto record = CurrentVisualData(data);
-    FThread.Run([&] { FSlots.Draw(FSelf, dc, &record); });
+    if (!FCanvas || !FCanvas->Covers(dc)) FCanvas = std::make_unique<platform::HostCanvas>(dc);
+    const auto canvas = static_cast<aimp::Canvas>(FCanvas->Get());
+    FThread.Run([&] { FSlots.Draw(FSelf, canvas, &record); });
+    FCanvas->Finish();
   }
   void Click(int x, int y) override { FSlots.Click(FSelf, x, y, aimp::kVisualClickButtonLeft); }
   void Deinitialize() override { FSlots.Finalize(FSelf); }
@@ -80,6 +88,7 @@ class CurrentVisual final : public DrivenVisual {
  private:
   aimp::IAIMPExtensionEmbeddedVisualization* FSelf;
   const aimp::IAIMPExtensionEmbeddedVisualizationVtbl& FSlots;
+  std::unique_ptr<platform::HostCanvas> FCanvas;
   VisualizationThread FThread;
 };
 

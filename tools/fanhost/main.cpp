@@ -207,7 +207,7 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
       name->Vtbl->Unknown.Release(aimp::AsUnknown(name));
     }
     code = Play(*fanhost::DriveCurrent(visualization), options, audio, std::move(input));
-    std::printf("Finalize -> %d\n", slots.Finalize(self));
+    std::printf("Finalize -> %s\n", std::to_string(slots.Finalize(self)).c_str());
   }  // the final Release
   if (core.PluginReferences() != 0)
     std::printf("the plug-in still holds %u references to the player's core\n",

@@ -13,4 +13,8 @@ using ThreadId = std::uint64_t;
 // The calling thread's identifier (GetCurrentThreadId on Windows), never 0.
 VF_PLATFORM_API ThreadId CurrentThreadId();
 
+// Names the calling thread for the system's tools (a process listing, a debugger); the system may
+// shorten the name.
+VF_PLATFORM_API void NameCurrentThread(const char* name);
+
 }  // namespace platform
