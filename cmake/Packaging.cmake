@@ -5,7 +5,9 @@
 #            text, the licence and the DLL's SHA-256 checksum.
 #   Linux:   vindelux-fan_<version>_<arch>.deb with fanhost as a command, the module and its
 #            platform library in /usr/lib/vindelux-fan, where fanhost finds them; a desktop entry
-#            that starts fanhost --capture, its icon and fanhost's manual page.
+#            that starts fanhost --capture, its icon and fanhost's manual page. And, for the
+#            player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the plug-in's
+#            folder (target package_linux_zip, PackagingLinuxZip.cmake).
 set(CPACK_PACKAGE_NAME VindeluxFan)
 set(CPACK_PACKAGE_VENDOR "The Vindelux Fan developers")
 set(CPACK_PACKAGE_CONTACT "The Vindelux Fan developers")
@@ -87,6 +89,12 @@ else()
     install(DIRECTORY ${icons}/ DESTINATION share/icons/hicolor COMPONENT runtime)
   endif()
   add_custom_target(vf_desktop_files ALL DEPENDS ${desktop_files})
+
+  add_custom_target(package_linux_zip
+    COMMAND ${CMAKE_COMMAND} -DTREE=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/linux-zip
+            -DVERSION=${PROJECT_VERSION} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/PackagingLinuxZip.cmake
+    DEPENDS VindeluxFan vf_platform VERBATIM)
 endif()
 
 include(CPack)

@@ -9,8 +9,7 @@ namespace platform {
 
 namespace portable {
 
-cairo_pattern_t* CanvasSource::PatternFor(unsigned char* data, int width, int height,
-                                          int stride) {
+cairo_pattern_t* CanvasSource::PatternFor(unsigned char* data, int width, int height, int stride) {
   if (FPattern != nullptr && data == FData && width == FWidth && height == FHeight &&
       stride == FStride)
     return FPattern;
@@ -47,9 +46,9 @@ void PaintSurface(Canvas canvas, DeviceContext source, int width, int height) {
     return;
   PixelBuffer& pixels = surface->pixels;
   if (width < 1 || height < 1 || width > pixels.Width() || height > pixels.Height()) return;
-  cairo_pattern_t* pattern = surface->canvasSource.PatternFor(
-      reinterpret_cast<unsigned char*>(pixels.Row(0)), width, height,
-      static_cast<int>(pixels.Stride()));
+  cairo_pattern_t* pattern =
+      surface->canvasSource.PatternFor(reinterpret_cast<unsigned char*>(pixels.Row(0)), width,
+                                       height, static_cast<int>(pixels.Stride()));
   if (pattern == nullptr) return;
   // Our pixels changed behind cairo's back since the last paint.
   cairo_surface_t* image = nullptr;

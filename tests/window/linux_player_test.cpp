@@ -211,8 +211,9 @@ TEST_F(LinuxPlayer, ClockAndOptionsWindowRunOnTheModulesThreadWhichFinalizeJoins
   ASSERT_TRUE(WaitUntil([&] { return platform::CursorPos() == pointer; }));
   slots.Click(visualization, 10, 10, aimp::kVisualClickButtonLeft);
   std::vector<platform::Rect> shown;
-  ASSERT_TRUE(WaitUntil([&] { return (shown = window_test::OtherShownWindows(nullptr)).size() == 1; }))
-      << "a click did not open the options window";
+  ASSERT_TRUE(WaitUntil([&] {
+    return (shown = window_test::OtherShownWindows(nullptr)).size() == 1;
+  })) << "a click did not open the options window";
   EXPECT_EQ(shown[0].Top, pointer.Y + 5);
   for (int i = 0; i < 5; ++i) Draw(visualization, later.context, 0.9f);
 

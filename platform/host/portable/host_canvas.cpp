@@ -25,9 +25,9 @@ HostCanvas::HostCanvas(DeviceContext target) : FImpl(std::make_unique<Impl>()) {
   FImpl->data = reinterpret_cast<unsigned char*>(pixels.Row(0));
   FImpl->width = pixels.Width();
   FImpl->height = pixels.Height();
-  FImpl->image = cairo_image_surface_create_for_data(FImpl->data, CAIRO_FORMAT_RGB24, FImpl->width,
-                                                     FImpl->height,
-                                                     static_cast<int>(pixels.Stride()));
+  FImpl->image =
+      cairo_image_surface_create_for_data(FImpl->data, CAIRO_FORMAT_RGB24, FImpl->width,
+                                          FImpl->height, static_cast<int>(pixels.Stride()));
   FImpl->context = cairo_create(FImpl->image);
 }
 
