@@ -3,7 +3,7 @@
 # module VindeluxFan.so and the platform library it finds beside itself), INSTALL.txt, LICENSE.txt
 # and SHA256SUMS.txt, and the archive's own checksum beside it. The binaries are taken as the
 # runtime component installs them, with their run path reduced to their own folder. Entries carry
-# SOURCE_DATE_EPOCH (or 1980, where ZIP times begin) and come in sorted order, so two runs give the same file.
+# SOURCE_DATE_EPOCH and come in sorted order, so two runs on one commit give the same file.
 # Usage: cmake -DTREE=BUILD_TREE -DOUT=DIR -DVERSION=X.Y -DSOURCE=PROJECT_DIR -P PackagingLinuxZip.cmake
 foreach(var TREE OUT VERSION SOURCE)
   if(NOT DEFINED ${var})
@@ -39,14 +39,15 @@ set(entries
   ${name}/SHA256SUMS.txt
   ${name}/VindeluxFan/VindeluxFan.so
   ${name}/VindeluxFan/libvindelux-platform.so)
-# A ZIP entry's time starts in 1980; without SOURCE_DATE_EPOCH the archive takes that start.
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(when "1980-01-01 00:00:00")
-else()
-  string(TIMESTAMP when "%Y-%m-%d %H:%M:%S" UTC)
+# Written with zip as the Windows archives are (PackagingSortedZip.cmake): no extra fields with
+# access and change times, and, when SOURCE_DATE_EPOCH is set, every entry at that time, in UTC.
+find_program(ZIP_EXECUTABLE zip REQUIRED)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" -- ${entries}
+                  WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=zip "--mtime=${when} UTC"
-                        ${entries}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_EXECUTABLE} -X -D -q -9 ${OUT}/${name}.zip
+                        -- ${entries}
                 WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
 file(SHA256 ${OUT}/${name}.zip sum)
 file(WRITE ${OUT}/${name}.zip.sha256 "${sum}  ${name}.zip\n")

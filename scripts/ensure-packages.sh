@@ -22,6 +22,8 @@ display=(xvfb xauth x11-utils openbox x11-xserver-utils)
 display_linux=(libx11-dev libxtst-dev)
 # The Debian package: dpkg-shlibdeps finds its dependencies; CPack's generator needs `file`.
 deb=(dpkg-dev file)
+# The archive for the player's Linux build is written with zip, as the Windows ones are.
+linux_zip=(zip)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev zip)
 # The lanes' wine prefixes are given the same faces (scripts/wine-fonts.sh).
@@ -37,10 +39,10 @@ wanted=("${common[@]}")
 for lane in "$@"; do
   case "$lane" in
     linux|linux-asan|linux-tsan)
-      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${sound_server[@]}" "${desktop[@]}"
-               "${format[@]}") ;;
+      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${sound_server[@]}"
+               "${desktop[@]}" "${format[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
-    package) wanted+=("${linux[@]}" "${deb[@]}" "${windows[@]}") ;;
+    package) wanted+=("${linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${windows[@]}") ;;
     win64) wanted+=("${windows[@]}" "${wine64[@]}" "${display[@]}") ;;
     win32)
       wanted+=("${windows[@]}")
