@@ -30,6 +30,9 @@ cairo_pattern_t* CanvasSource::PatternFor(unsigned char* data, int width, int he
 
 void CanvasSource::Reset() {
   if (FPattern != nullptr) cairo_pattern_destroy(FPattern);
+  // The player's cairo may still hold the image (a recording of what it painted): finishing it
+  // makes cairo copy what it keeps and let go of our pixels, which may go right after.
+  if (FImage != nullptr) cairo_surface_finish(FImage);
   if (FImage != nullptr) cairo_surface_destroy(FImage);
   FPattern = nullptr;
   FImage = nullptr;
@@ -58,6 +61,9 @@ void PaintSurface(Canvas canvas, DeviceContext source, int width, int height) {
   cairo_set_source(context, pattern);
   cairo_paint(context);
   cairo_restore(context);
+  // A canvas that keeps what it was given (a recording, a snapshot) must get its own copy before
+  // the scene writes the pixels again; for a plain image canvas nothing is kept and this is free.
+  cairo_surface_flush(image);
 }
 
 }  // namespace platform

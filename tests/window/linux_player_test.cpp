@@ -183,6 +183,23 @@ TEST_F(LinuxPlayer, DrawPaintsWhereTheCanvasTransformAndClipSay) {
     }
   EXPECT_EQ(misplaced, 0) << "the picture is not where the transform and the clip put it";
 
+  // A canvas that keeps what it is given (a recording) keeps this frame's picture, whatever the
+  // scene paints into its own pixels afterwards.
+  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  cairo_t* recorder = cairo_create(recording);
+  Draw(visualization, recorder, 0);
+  cairo_destroy(recorder);
+  Picture turned(160, 120);
+  EXPECT_TRUE(WaitUntil([&] {
+    Draw(visualization, turned.context, 0.9f);
+    return DifferentPixels(turned, plain) > 1000;
+  })) << "the fans did not turn";
+  Picture replayed(160, 120);
+  cairo_set_source_surface(replayed.context, recording, 0, 0);
+  cairo_paint(replayed.context);
+  cairo_surface_destroy(recording);
+  EXPECT_EQ(DifferentPixels(replayed, plain), 0) << "the recording changed with the scene";
+
   visualization->Vtbl->Finalize(visualization);
   EXPECT_EQ(header->Vtbl->Finalize(header), 0u);
 }
