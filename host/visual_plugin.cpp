@@ -10,6 +10,7 @@
 #include "host/settings_file.h"
 #include "host/slot_guard.h"
 #include "options/skin/internal_skins.h"
+#include "platform/message_pump.h"
 #include "platform/window.h"
 #include "renderer/fan_layout.h"
 #include "renderer/imaging_lifetime.h"
@@ -187,9 +188,72 @@ void TAIMP2Visual::ShowSettings(void* owner) {
   ShowOptionsWnd(control, owner);
 }
 
-void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
+void TAIMP2Visual::ShowSettingsModal(void* owner) {
+  RunHandedOverWork();
+  // The wait reaches only the shared part, which outlives the object.
+  const std::shared_ptr<TSharedControl> shared = FControl;
+  std::uint32_t serial = 0;
+  {
+    auto control = FControl->Lock();
+    if (control->OptionsWnd.Bound() && !control->OptionsWnd.OwnedByCaller()) {
+      // Another thread's window: its owner brings it to the front.
+      HandOver(control->OptionsWnd.Owner(), [shared] {
+        auto owned = shared->Lock();
+        if (owned->OptionsWnd.Bound() && owned->OptionsWnd.OwnedByCaller())
+          owned->OptionsWnd.Get()->BringToFront();
+      });
+    } else {
+      if (!control->Initialized && !control->OptionsWnd.Bound()) ReadSettings(control);
+      const bool opening = !control->OptionsWnd.Bound();
+      ShowOptionsWnd(control, owner, opening ? platform::NativeWindowBounds(owner) : std::nullopt);
+    }
+    if (!control->OptionsWnd.Bound()) return;
+    // Without a display the form has no window that anyone could close: nothing to wait for.
+    if (control->OptionsWnd.OwnedByCaller() && control->OptionsWnd.Get()->Window() == nullptr) {
+      CloseOptionsWnd(control);
+      return;
+    }
+    serial = control->OptionsWndSerial;
+  }
+  RunModalLoop(shared, serial, owner);
+}
+
+void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, std::uint32_t serial,
+                                void* owner) {
+  // A nested Show finds the owner disabled already and leaves enabling it to the outer one.
+  struct TOwnerDisabled {
+    void* window;
+    bool disabled = window != nullptr && platform::IsNativeWindowEnabled(window) &&
+                    platform::EnableNativeWindow(window, false);
+    ~TOwnerDisabled() {
+      if (disabled) platform::EnableNativeWindow(window, true);
+    }
+  } ownerDisabled{owner};
+  const auto open = [&] {
+    auto control = shared->Lock();
+    return control->OptionsWnd.Bound() && control->OptionsWndSerial == serial;
+  };
+  while (open()) {
+    platform::WaitForMessages(kModalWaitMs);
+    const platform::PumpResult pumped = platform::PumpMessages();
+    // The window's destruction after its close, or a close another thread asked for.
+    RunHandedOverWork();
+    if (pumped.quit) {
+      // The host is quitting: the dialog ends as if closed, storing nothing.
+      auto control = shared->Lock();
+      if (control->OptionsWnd.Bound() && control->OptionsWnd.OwnedByCaller() &&
+          control->OptionsWndSerial == serial)
+        CloseOptionsWnd(control);
+      break;
+    }
+  }
+}
+
+void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner,
+                                  std::optional<platform::Rect> centreOver) {
   if (!control->OptionsWnd.Bound()) {
     control->OptionsWnd.Bind(std::make_unique<TFormOptions>());
+    ++control->OptionsWndSerial;
     TFormOptions& made = *control->OptionsWnd.Get();
     // Bound before SetParametrs, whose setting of the controls already raises live changes.
     // The window's events come from the host's message loop, not through a slot, so they are
@@ -214,7 +278,10 @@ void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
   static constexpr std::u16string_view kSkinNames[] = {
       skin::kDeepSkin, skin::kDarkGlassSkin, skin::kMacOSSkin, skin::kColdSkin, skin::kTvBSkin};
   window.sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
-  window.PlaceAtCursor(platform::CursorPos());
+  if (centreOver)
+    window.PlaceCentredOver(*centreOver);
+  else
+    window.PlaceAtCursor(platform::CursorPos());
   window.Show();
   window.BringToFront();
 }
@@ -257,12 +324,14 @@ void TAIMP2Visual::ApplyParametrs(TControl& control) {
 
 void TAIMP2Visual::ReadSettings(TControl& control) {
   control->FanParametrs =
-      vf::ReadSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces());
+      control->SettingsStore ? control->SettingsStore->Read() : vf::ReadSettings(SettingsPlaces());
 }
 
 void TAIMP2Visual::SaveSettings(TControl& control) {
-  vf::SaveSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces(),
-                   control->FanParametrs);
+  if (control->SettingsStore)
+    control->SettingsStore->Save(control->FanParametrs);
+  else
+    vf::SaveSettings(SettingsPlaces(), control->FanParametrs);
 }
 
 void TAIMP2Visual::TryCreateScene(TControl& control, TScene& scene) {
