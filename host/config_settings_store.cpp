@@ -43,7 +43,8 @@ std::u16string TConfigSettingsStore::KeyPath(std::u16string_view key) {
 TParametrs TConfigSettingsStore::Read() {
   bool holdsAny = false;
   for (const auto key : kKeys) holdsAny = holdsAny || Holds(key);
-  if (!holdsAny && (FileExists(FFormerFile.BesideHost) || FileExists(FFormerFile.User))) {
+  // Only a file in the profile folder was ever this host's; the user's own file may be another's.
+  if (!holdsAny && FileExists(FFormerFile.BesideHost)) {
     const TParametrs former = ReadSettings(FFormerFile);
     // Kept by the configuration from now on; should it refuse, the file still holds them and the
     // next start tries again.
