@@ -41,13 +41,10 @@ TEST_F(ConfigStore, ValuesAreReadByTheFilesRules) {
     const char16_t* speed;
     TParametrs read;  // Speed, Fan, Background
   } cases[] = {
-      {nullptr, nullptr, {10, 0, 0}},
-      {u"2", u"25", {25, 2, 0}},
+      {nullptr, nullptr, {10, 0, 0}},    {u"2", u"25", {25, 2, 0}},
       {u"-1", u"31", {31, -1, 0}},  // outside the window's ranges: kept as it is
-      {u"7", u"0x14", {20, 7, 0}},
-      {u"abc", u"15abc", {10, 0, 0}},
-      {u"", u"99999999999", {10, 0, 0}},
-      {u" +1", u"$FFFFFFFF", {-1, 1, 0}},
+      {u"7", u"0x14", {20, 7, 0}},       {u"abc", u"15abc", {10, 0, 0}},
+      {u"", u"99999999999", {10, 0, 0}}, {u" +1", u"$FFFFFFFF", {-1, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::Utf16ToUtf8(c.speed ? c.speed : u"(none)"));
