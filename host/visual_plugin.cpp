@@ -180,14 +180,6 @@ void TAIMP2Visual::DisplayResize(std::int32_t AWidth, std::int32_t AHeight) {
   if (scene->Fans != nullptr) scene->Fans->SetSize(AWidth, AHeight);
 }
 
-void TAIMP2Visual::ShowSettings(void* owner) {
-  RunHandedOverWork();
-  auto control = FControl->Lock();
-  // Shown without a visualisation running: the stored choice is what the window offers.
-  if (!control->Initialized && !control->OptionsWnd.Bound()) ReadSettings(control);
-  ShowOptionsWnd(control, owner);
-}
-
 void TAIMP2Visual::ShowSettingsModal(void* owner) {
   RunHandedOverWork();
   // The wait reaches only the shared part, which outlives the object.
@@ -225,9 +217,10 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
     void* window;
     bool disabled = window != nullptr && platform::IsNativeWindowEnabled(window) &&
                     platform::EnableNativeWindow(window, false);
-    ~TOwnerDisabled() {
-      if (disabled) platform::EnableNativeWindow(window, true);
+    void Restore() {
+      if (std::exchange(disabled, false)) platform::EnableNativeWindow(window, true);
     }
+    ~TOwnerDisabled() { Restore(); }
   } ownerDisabled{owner};
   const auto open = [&] {
     auto control = shared->Lock();
@@ -236,8 +229,6 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
   while (open()) {
     platform::WaitForMessages(kModalWaitMs);
     const platform::PumpResult pumped = platform::PumpMessages();
-    // The window's destruction after its close, or a close another thread asked for.
-    RunHandedOverWork();
     if (pumped.quit) {
       // The host is quitting: the dialog ends as if closed, storing nothing.
       auto control = shared->Lock();
@@ -246,7 +237,15 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
         CloseOptionsWnd(control);
       break;
     }
+    // Closed by that pump: the owner comes back before the window goes, so that the system gives
+    // the activation back to it rather than to another program.
+    if (!open()) break;
+    // A close another thread asked for.
+    RunHandedOverWork();
   }
+  ownerDisabled.Restore();
+  // The window's destruction, handed over by its own close handling.
+  RunHandedOverWork();
 }
 
 void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner,

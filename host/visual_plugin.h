@@ -75,12 +75,11 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
 
   // The render path for a host that reports its levels another way (0 .. 100 each).
   void RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std::int32_t levelR);
-  // The host's plug-in settings: the options window even while nothing is shown, its choice
-  // stored at "Ok". The window is owned by the given native window where the platform has owners.
-  void ShowSettings(void* owner);
-  // The same as a modal dialog: opens centred over the owner, which stays disabled meanwhile, and
-  // returns once the window has closed, by "Ok" or otherwise, dispatching the calling thread's
-  // messages until then. Where the window is open already it comes to the front and this waits
+  // The host's plug-in settings as a modal dialog: the options window even while nothing is
+  // shown, its choice stored at "Ok", owned by the given native window where the platform has
+  // owners. It opens centred over the owner, which stays disabled meanwhile, and this returns once
+  // the window has closed, by "Ok" or otherwise, dispatching the calling thread's messages until
+  // then. Where the window is open already it comes to the front and this waits
   // for it. Once the window is shown nothing of this object is touched: the host may de-initialise
   // and release it meanwhile, from another thread or from a message.
   void ShowSettingsModal(void* owner);
