@@ -173,7 +173,10 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       // Drawn before any resize from the drawing thread: the size Initialize gave.
       Draw(*visual, area, 0);
       visual->Resize(320, 240);
-      for (int i = 0; i < 50; ++i) Draw(*visual, area, 0);
+      // A hundred silent frames: the level drawn before the start has left the history, and
+      // neither the timer nor drawing, which turns the clock when the timer is held up, moves
+      // the fans.
+      for (int i = 0; i < 100; ++i) Draw(*visual, area, 0);
       const auto still = Draw(*visual, area, 0);
       vf::test::PumpFor(100ms);
       EXPECT_EQ(vf::test::CountDifferentPixels(Draw(*visual, area, 0), still), 0)
