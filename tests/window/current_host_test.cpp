@@ -187,7 +187,8 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
           white += still.At(x, y).r == 255 && still.At(x, y).g == 255 && still.At(x, y).b == 255;
       EXPECT_LT(white, 320 * 240 / 10) << "the area shows no scene";
       for (int i = 0; i < 20; ++i) Draw(*visual, area, 51);
-      ASSERT_EQ(vf::test::PumpUntilTicks(2, 10s).ticks, 2u)
+      // Five ticks from a still fan at this level's step of about 0.4 frames: past frame 1.
+      ASSERT_EQ(vf::test::PumpUntilTicks(5, 10s).ticks, 5u)
           << "the clock does not tick on the initialising thread";
       EXPECT_GT(vf::test::CountDifferentPixels(Draw(*visual, area, 51), still), 1000)
           << "loud peaks did not turn the fans";
