@@ -194,10 +194,12 @@ void TAIMP2Visual::ShowSettingsModal(void* owner) {
         if (owned->OptionsWnd.Bound() && owned->OptionsWnd.OwnedByCaller())
           owned->OptionsWnd.Get()->BringToFront();
       });
+    } else if (control->OptionsWnd.Bound()) {
+      // Open already on this thread: it keeps its place and its skin and comes to the front.
+      control->OptionsWnd.Get()->BringToFront();
     } else {
-      if (!control->Initialized && !control->OptionsWnd.Bound()) ReadSettings(control);
-      const bool opening = !control->OptionsWnd.Bound();
-      ShowOptionsWnd(control, owner, opening ? platform::NativeWindowBounds(owner) : std::nullopt);
+      if (!control->Initialized) ReadSettings(control);
+      ShowOptionsWnd(control, owner, platform::NativeWindowBounds(owner));
     }
     if (!control->OptionsWnd.Bound()) return;
     // Without a display the form has no window that anyone could close: nothing to wait for.

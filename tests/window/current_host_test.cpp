@@ -507,18 +507,28 @@ TEST_F(ModalSettings, ASecondShowWaitsForTheOpenDialogThatFinalizeCloses) {
     SCOPED_TRACE(fromAnotherThread ? "from another thread" : "from a message");
     int shownDuringSecond = 0;
     bool secondReturned = false;
+    std::optional<Rect> first, during;
     std::thread finalizer;
     {
-      ModalScript script({[&] { return Dialog().has_value(); },
+      ModalScript script({[&] { return (first = Dialog()).has_value(); },
+                          // The pointer away from the dialog: the second Show leaves it in place.
+                          [&] {
+                            window_test::MovePointer({40, 40});
+                            return true;
+                          },
+                          [&] {
+                            return platform::CursorPos() == Point{40, 40};
+                          },
                           [&] {
                             Show();
                             secondReturned = true;
                             return true;
                           },
-                          // Inside the second Show: still the one dialog.
+                          // Inside the second Show: still the one dialog, where it was.
                           [&] {
                             shownDuringSecond = static_cast<int>(
                                 window_test::OtherShownWindows(parent.Native()).size());
+                            during = Dialog();
                             return true;
                           },
                           [&] {
@@ -534,6 +544,7 @@ TEST_F(ModalSettings, ASecondShowWaitsForTheOpenDialogThatFinalizeCloses) {
     if (finalizer.joinable()) finalizer.join();
     EXPECT_TRUE(secondReturned);
     EXPECT_EQ(shownDuringSecond, 1) << "the second Show opened another dialog";
+    EXPECT_EQ(first, during) << "the second Show moved the dialog";
     EXPECT_TRUE(PumpUntil([&] { return !Dialog().has_value(); }));
     EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()));
     EXPECT_FALSE(core->Config()->Text(u"Vindelux Fan\\Speed").has_value())
