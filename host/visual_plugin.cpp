@@ -232,11 +232,15 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
     platform::WaitForMessages(kModalWaitMs);
     const platform::PumpResult pumped = platform::PumpMessages();
     if (pumped.quit) {
-      // The host is quitting: the dialog ends as if closed, storing nothing.
-      auto control = shared->Lock();
-      if (control->OptionsWnd.Bound() && control->OptionsWnd.OwnedByCaller() &&
-          control->OptionsWndSerial == serial)
-        CloseOptionsWnd(control);
+      // The host is quitting: the dialog ends as if closed, storing nothing, and the request goes
+      // back to the queue for the host's own loop, as a modal loop of the system's hands it on.
+      {
+        auto control = shared->Lock();
+        if (control->OptionsWnd.Bound() && control->OptionsWnd.OwnedByCaller() &&
+            control->OptionsWndSerial == serial)
+          CloseOptionsWnd(control);
+      }
+      platform::PostQuit(pumped.quitCode);
       break;
     }
     // Closed by that pump: the owner comes back before the window goes, so that the system gives

@@ -497,6 +497,26 @@ TEST_F(ModalSettings, TheDialogIsOwnedByThePlayersWindow) {
   Show();
   EXPECT_EQ(owner, parent.Native());
 }
+
+// The player asked to quit while the dialog runs: the dialog ends unstored, and the request is
+// handed on to the player's own loop with its code.
+TEST_F(ModalSettings, AQuitRequestEndsTheDialogAndIsHandedOn) {
+  ModalScript script({[&] { return Dialog().has_value(); },
+                      [] {
+                        PostQuitMessage(7);
+                        return true;
+                      }});
+  Show();
+  EXPECT_TRUE(script.Finished());
+  // Looked for before anything else pumps, which would take it.
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "the quit request was swallowed";
+  EXPECT_EQ(message.wParam, 7u);
+  EXPECT_FALSE(Dialog().has_value());
+  EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()));
+  EXPECT_FALSE(core->Config()->Text(u"Vindelux Fan\\Speed").has_value());
+}
 #endif
 
 // A second Show while the dialog runs brings it forward and returns only when it closes; the
