@@ -6,9 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "host/animation_state.h"
+#include "host/config_settings_store.h"
+#include "host/frame_clock.h"
 #include "host/host_text.h"
 #include "host/identity.h"
 #include "host/slot_guard.h"
+#include "platform/clock.h"
 
 namespace vf {
 
@@ -176,6 +180,20 @@ TSettingsPlaces PlacesFromProfile(aimp::IAIMPCore* core) {
   return {ProfileSettingsFilePath(profile), UserSettingsFilePath()};
 }
 
+// The host's common configuration where it offers one, the profile folder's file otherwise; the
+// file's places are also where the configuration finds settings kept before it was used.
+std::shared_ptr<TSettingsStore> SettingsStoreOf(aimp::IAIMPCore* core) {
+  TSettingsPlaces places = PlacesFromProfile(core);
+  void* object = nullptr;
+  const aimp::HResult found = core->Vtbl->Unknown.QueryInterface(
+      aimp::AsUnknown(core), &aimp::kIidAIMPServiceConfig, &object);
+  auto config = TComRef<aimp::IAIMPServiceConfig>::Adopt(
+      found == aimp::kOk ? static_cast<aimp::IAIMPServiceConfig*>(object) : nullptr);
+  if (!config) return std::make_shared<TFileSettingsStore>(std::move(places));
+  return std::make_shared<TConfigSettingsStore>(
+      std::move(config), TComRef<aimp::IAIMPCore>::Share(core), std::move(places));
+}
+
 }  // namespace
 
 std::int32_t LevelFromPeak(float peak) {
@@ -226,24 +244,29 @@ const aimp::TChar* TCurrentPlugin::InfoGet(std::int32_t index) const {
 
 aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   if (core == nullptr) return aimp::kPointer;
+  const std::lock_guard lock(FLock);
   // A repeated Initialize keeps what the first one registered.
   if (FCore) return aimp::kOk;
   FCore = TComRef<aimp::IAIMPCore>::Share(core);
   if constexpr (kModuleKeepsItsOwnThread) FThread = std::make_shared<TModuleThread>();
   FVisual = MakeComObject<TAIMP2Visual>();
-  FVisual->SetSettingsPlaces(PlacesFromProfile(core));
+  FVisual->SetSettingsStore(SettingsStoreOf(core));
   FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore, FThread);
   return core->Vtbl->RegisterExtension(core, aimp::IidArgument(aimp::kIidAIMPServiceVisualizations),
                                        aimp::AsUnknown(FExtension.Get()));
 }
 
 aimp::HResult TCurrentPlugin::Finalize() {
+  const std::lock_guard lock(FLock);
   if (!FCore) return aimp::kOk;
   if (FExtension) {
     // The host may have let go of it already; then it says so, which changes nothing here.
     FCore->Vtbl->UnregisterExtension(FCore.Get(), aimp::AsUnknown(FExtension.Get()));
     FExtension.Reset();
   }
+  // The settings dialog of the plug-in list closes first, storing nothing, and its Show returns:
+  // on the module's own thread that frees the thread for what follows.
+  FVisual->CloseSettings();
   // A visualisation the host never finalised stores its settings and stops its clock now, where
   // the clock runs; then the module's thread ends, with nothing of ours left on it.
   const std::function<void()> deinitialize = [&] { FVisual->Deinitialize(); };
@@ -252,19 +275,27 @@ aimp::HResult TCurrentPlugin::Finalize() {
   else
     deinitialize();
   FThread.reset();
+  // Nothing of the host's stays held once it has finalised the plug-in.
+  FVisual->SetSettingsStore(nullptr);
   FVisual.Reset();
   FCore.Reset();
   return aimp::kOk;
 }
 
 void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
+  TComRef<TAIMP2Visual> visual;
+  std::shared_ptr<TModuleThread> thread;
+  {
+    const std::lock_guard lock(FLock);
+    visual = FVisual;
+    thread = FThread;
+  }
   // Before Initialize there is no place to keep the settings in.
-  if (!FVisual) return;
-  if (!FThread) return FVisual->ShowSettings(NativeOwner(parent));
-  FThread->Run([&] {
-    FVisual->ShowSettings(nullptr);
-    TModuleThread::PumpUntil([&] { return FVisual->OptionsWnd() == nullptr; });
-  });
+  if (!visual) return;
+  // The dialog holds the object it shows, not this header, which the host may release meanwhile.
+  // Where the module keeps its own thread the dialog is modal there, and this call waits for it.
+  if (!thread) return visual->ShowSettingsModal(NativeOwner(parent));
+  thread->Run([&] { visual->ShowSettingsModal(nullptr); });
 }
 
 TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual,
@@ -306,12 +337,15 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
 }
 
 aimp::HResult TEmbeddedVisualization::Initialize(std::int32_t width, std::int32_t height) {
+  // Counted from now: a timer that never ticks leaves the clock to Draw after its silence.
+  StartClockPace(ClockPace, platform::GetTickCount());
   OnControlThread([&] { FVisual->Initialize(); });
   FVisual->DisplayResize(width, height);
   return aimp::kOk;
 }
 
 void TEmbeddedVisualization::Finalize() {
+  StopClockPace(ClockPace);
   OnControlThread([&] { FVisual->Deinitialize(); });
 }
 
@@ -320,6 +354,8 @@ void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 void TEmbeddedVisualization::Draw(aimp::Canvas canvas, const aimp::TAIMPCurrentVisualData* data) {
+  // The host may initialise on a thread that never dispatches the clock's timer.
+  TurnClockFromDraw(ClockPace, AnimationState, platform::GetTickCount());
   if (data == nullptr) return FVisual->PaintLevels(canvas, nullptr);
   const TAIMP2Visual::TLevels levels{LevelFromPeak(data->Peaks[0]), LevelFromPeak(data->Peaks[1])};
   FVisual->PaintLevels(canvas, &levels);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/aimp_current_sdk.h"
@@ -38,8 +39,8 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
   const aimp::TChar* InfoGet(std::int32_t index) const;
   aimp::HResult Initialize(aimp::IAIMPCore* core);
   aimp::HResult Finalize();
-  // The host's plug-in list asks for the settings; on the module's own thread the window is modal
-  // there, and the call returns once it has closed.
+  // The host's plug-in list asks for the settings: a modal dialog over its window, run on the
+  // module's own thread where it keeps one; the call returns once the dialog has closed.
   void ShowSettings(aimp::WindowHandle parent);
 
   // The view the host's plug-in list asks for, a second interface of the same object.
@@ -49,6 +50,8 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
 
  private:
   TSettingsDialog FSettingsDialog;
+  // The host may finalise from another thread while the settings dialog runs.
+  mutable std::mutex FLock;
   TComRef<aimp::IAIMPCore> FCore;
   TComRef<TAIMP2Visual> FVisual;
   TComRef<TEmbeddedVisualization> FExtension;

@@ -242,8 +242,10 @@ TEST_F(LinuxPlayer, ClockAndOptionsWindowRunOnTheModulesThreadWhichFinalizeJoins
   // A joined thread leaves the system's list a moment after the join returns.
   EXPECT_TRUE(WaitUntil([] { return ThreadsNamed(kModuleThreadName) == 0; }, 1000ms))
       << "Finalize left the module's thread running";
-  EXPECT_NE(vf::test::ReadBytes(profile / "Vindelux Fan.ini").find("Speed="), std::string::npos)
-      << "no settings in the profile folder of a UTF-8 name";
+  // In the player's configuration, under a key path that reached it as UTF-8.
+  EXPECT_TRUE(core.Config()->Text(u"Vindelux Fan\\Speed").has_value())
+      << "no settings in the player's configuration";
+  EXPECT_FALSE(fs::exists(profile / "Vindelux Fan.ini")) << "the settings went beside it";
   EXPECT_EQ(core.PluginReferences(), 0u);
 
   header->Vtbl->Unknown.Release(aimp::AsUnknown(header));
@@ -255,7 +257,8 @@ TEST_F(LinuxPlayer, ClockAndOptionsWindowRunOnTheModulesThreadWhichFinalizeJoins
 }
 
 TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtOk) {
-  fanhost::HostCore core(ProfileText());
+  // A player without a configuration: the choice goes to the profile folder, whose name is UTF-8.
+  fanhost::HostCore core(ProfileText(), nullptr);
   ASSERT_EQ(header->Vtbl->Initialize(header, &core), 0u);
   void* object = nullptr;
   ASSERT_EQ(header->Vtbl->Unknown.QueryInterface(aimp::AsUnknown(header),
@@ -287,7 +290,8 @@ TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtO
   }
   EXPECT_TRUE(WaitUntil([&] { return returned.load(); })) << "Show did not return after Ok";
   player.join();
-  EXPECT_TRUE(fs::exists(profile / "Vindelux Fan.ini")) << "Ok stored nothing";
+  EXPECT_NE(vf::test::ReadBytes(profile / "Vindelux Fan.ini").find("Speed="), std::string::npos)
+      << "Ok stored nothing in the profile folder";
   dialog->Vtbl->Unknown.Release(aimp::AsUnknown(dialog));
   EXPECT_EQ(header->Vtbl->Finalize(header), 0u);
   EXPECT_TRUE(WaitUntil([] { return ThreadsNamed(kModuleThreadName) == 0; }, 1000ms));

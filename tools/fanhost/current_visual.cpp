@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -64,11 +65,14 @@ class VisualizationThread {
 
 class CurrentVisual final : public DrivenVisual {
  public:
-  explicit CurrentVisual(aimp::IAIMPExtensionEmbeddedVisualization* visualization)
-      : FSelf(visualization), FSlots(*visualization->Vtbl) {}
+  CurrentVisual(aimp::IAIMPExtensionEmbeddedVisualization* visualization, InitThread initThread)
+      : FSelf(visualization), FSlots(*visualization->Vtbl) {
+    if (initThread == InitThread::NeverPumps) FSilentThread.emplace();
+  }
   void Initialize(int width, int height) override {
-    std::printf("Initialize -> %s\n",
-                std::to_string(FSlots.Initialize(FSelf, width, height)).c_str());
+    aimp::HResult answered = aimp::kFail;
+    OnInitThread([&] { answered = FSlots.Initialize(FSelf, width, height); });
+    std::printf("Initialize -> %s\n", std::to_string(answered).c_str());
   }
   void Resize(int width, int height) override {
     FThread.Run([&] { FSlots.Resize(FSelf, width, height); });
@@ -83,13 +87,26 @@ class CurrentVisual final : public DrivenVisual {
     FCanvas->Finish();
   }
   void Click(int x, int y) override { FSlots.Click(FSelf, x, y, aimp::kVisualClickButtonLeft); }
-  void Deinitialize() override { FSlots.Finalize(FSelf); }
+  void Deinitialize() override {
+    OnInitThread([&] { FSlots.Finalize(FSelf); });
+  }
 
  private:
+  template <typename Work>
+  void OnInitThread(Work&& work) {
+    if (FSilentThread)
+      FSilentThread->Run(work);
+    else
+      work();
+  }
+
   aimp::IAIMPExtensionEmbeddedVisualization* FSelf;
   const aimp::IAIMPExtensionEmbeddedVisualizationVtbl& FSlots;
   std::unique_ptr<platform::HostCanvas> FCanvas;
   VisualizationThread FThread;
+  // A thread of the player's that starts and stops the visualisation and never dispatches a
+  // message, so the clock's timer it makes never ticks.
+  std::optional<VisualizationThread> FSilentThread;
 };
 
 }  // namespace
@@ -110,9 +127,9 @@ aimp::TAIMPCurrentVisualData CurrentVisualData(const aimp::TAIMPVisualData& data
   return out;
 }
 
-std::unique_ptr<DrivenVisual> DriveCurrent(
-    aimp::IAIMPExtensionEmbeddedVisualization* visualization) {
-  return std::make_unique<CurrentVisual>(visualization);
+std::unique_ptr<DrivenVisual> DriveCurrent(aimp::IAIMPExtensionEmbeddedVisualization* visualization,
+                                           InitThread initThread) {
+  return std::make_unique<CurrentVisual>(visualization, initThread);
 }
 
 }  // namespace fanhost
