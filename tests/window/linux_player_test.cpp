@@ -297,4 +297,30 @@ TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtO
   EXPECT_TRUE(WaitUntil([] { return ThreadsNamed(kModuleThreadName) == 0; }, 1000ms));
 }
 
+TEST_F(LinuxPlayer, FinalizeFromAnotherThreadEndsAnOpenSettingsDialogAndTheModulesThread) {
+  fanhost::HostCore core(ProfileText());
+  ASSERT_EQ(header->Vtbl->Initialize(header, &core), 0u);
+  void* object = nullptr;
+  ASSERT_EQ(header->Vtbl->Unknown.QueryInterface(aimp::AsUnknown(header),
+                                                 &aimp::kIidAIMPExternalSettingsDialog, &object),
+            0u);
+  auto* dialog = static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
+  std::atomic<bool> returned{false};
+  std::thread player([&] {
+    dialog->Vtbl->Show(dialog, 0);
+    returned = true;
+  });
+  EXPECT_TRUE(WaitUntil([] { return window_test::OtherShownWindows(nullptr).size() == 1; }))
+      << "the settings dialog did not show";
+  EXPECT_EQ(header->Vtbl->Finalize(header), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return returned.load(); })) << "Show did not return";
+  player.join();
+  EXPECT_TRUE(window_test::OtherShownWindows(nullptr).empty()) << "the dialog outlived Finalize";
+  EXPECT_TRUE(WaitUntil([] { return ThreadsNamed(kModuleThreadName) == 0; }, 1000ms));
+  EXPECT_FALSE(core.Config()->Text(u"Vindelux Fan\\Speed").has_value())
+      << "a dialog closed without Ok stored its choice";
+  dialog->Vtbl->Unknown.Release(aimp::AsUnknown(dialog));
+  EXPECT_EQ(core.PluginReferences(), 0u);
+}
+
 }  // namespace
