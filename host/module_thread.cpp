@@ -82,8 +82,10 @@ void TModuleThread::Serve() {
     PumpOnce();
     platform::WaitForMessages(kQueueLookMs);
   }
-  // What other threads left for this one (a window to destroy, a timer to stop) goes with it.
+  // What other threads left for this one (a window to destroy, a timer to stop) goes with it,
+  // and so does what the platform kept for it.
   PumpOnce();
+  platform::ReleaseThreadState();
 }
 
 }  // namespace vf

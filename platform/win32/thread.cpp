@@ -10,4 +10,7 @@ ThreadId CurrentThreadId() { return ::GetCurrentThreadId(); }
 // older systems lack.
 void NameCurrentThread(const char*) {}
 
+// The system lets go of a thread's window state when the thread ends.
+void ReleaseThreadState() {}
+
 }  // namespace platform

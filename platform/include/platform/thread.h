@@ -17,4 +17,9 @@ VF_PLATFORM_API ThreadId CurrentThreadId();
 // shorten the name.
 VF_PLATFORM_API void NameCurrentThread(const char* name);
 
+// Lets go of what the platform keeps for the calling thread (the window system's own per-thread
+// state). A thread of the module's own calls it last, before it ends: the platform cannot see a
+// thread end by itself.
+VF_PLATFORM_API void ReleaseThreadState();
+
 }  // namespace platform
