@@ -1,0 +1,69 @@
+#include "audacious/fan_visualisation.h"
+
+#include "audacious/visual_record.h"
+#include "platform/message_pump.h"
+
+namespace audacious_plugin {
+
+namespace {
+
+// The clock ticks every 30 ms: pumping three times as often keeps its ticks and the options
+// window's input on time at the cost of a few idle calls.
+constexpr int kPumpIntervalMs = 10;
+// Audacious hands out audio about every 33 ms; silence goes at the same rate.
+constexpr int kSilenceIntervalMs = 33;
+// The clock averages the last 100 levels: after 100 silent records the fans stand.
+constexpr int kSilentRecords = 100;
+
+}  // namespace
+
+bool FanVisualisation::Start() {
+  if (!FModule.Load()) return false;
+  FPump.Start(kPumpIntervalMs, [] { platform::PumpMessages(); });
+  return true;
+}
+
+void FanVisualisation::Stop() {
+  FSilence.Stop();
+  FModule.Unload();
+  // The module's last window closes in its de-initialisation; one more pump lets the window
+  // system finish with it while the platform library is still ours.
+  platform::PumpMessages();
+  FPump.Stop();
+  FShow = nullptr;
+}
+
+void FanVisualisation::SetArea(int width, int height) {
+  if (width == FArea.Width() && height == FArea.Height()) return;
+  FArea.SetSize(width, height);
+  FModule.Resize(width, height);
+  Draw(FLast);
+}
+
+void FanVisualisation::TakeAudio(const float* pcm, int channels) {
+  FSilence.Stop();
+  ++FAudioBlocks;
+  Draw(MakeVisualRecord(pcm, channels));
+}
+
+void FanVisualisation::MusicStopped() {
+  if (FSilence.Running()) return;
+  FSilentLeft = kSilentRecords;
+  FSilence.Start(kSilenceIntervalMs, [this] {
+    Draw(aimp::TAIMPVisualData{});
+    if (--FSilentLeft <= 0) FSilence.Stop();
+  });
+}
+
+void FanVisualisation::Click(int x, int y) { FModule.Click(x, y); }
+
+void FanVisualisation::Draw(const aimp::TAIMPVisualData& data) {
+  FLast = data;
+  if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
+  FModule.Render(FArea.DC(), data);
+  FPicture = platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height());
+  ++FPictures;
+  if (FShow) FShow();
+}
+
+}  // namespace audacious_plugin

@@ -1,0 +1,93 @@
+# Audacious as the tests run it, sourced by them: the real player, in a folder of its own under
+# the build tree, with our plug-ins among its own and a private configuration, its audio going
+# nowhere and every process it starts ended with the test.
+#
+# Audacious finds its plug-ins relative to its executable: a copy of it in PREFIX/bin looks in
+# PREFIX/lib/<arch>/audacious, where links to the installed plug-ins and to ours stand.
+#
+# player_prepare DIR BUILD_BIN     makes DIR/prefix, DIR/config and the registry of enabled plug-ins
+# player_start DIR LOG ARGS...     starts the player in the background (PLAYER_PID: its session;
+#                                  PLAYER_PRELOAD: libraries preloaded into the player alone)
+# player_stop                      ends the player's whole session, whatever state it is in
+# make_channel_wav FILE            a stereo WAV: 4 s loud left and quiet right, then 4 s the reverse
+
+player_prepare() {
+  local dir=$1 build_bin=$2
+  rm -rf "$dir"
+  mkdir -p "$dir/prefix/bin" "$dir/prefix/share" "$dir/config" "$dir/data" "$dir/cache"
+  cp "$(command -v audacious)" "$dir/prefix/bin/audacious"
+  ln -s /usr/share/audacious "$dir/prefix/share/audacious"
+  local system plugins
+  system=$(pkg-config --variable=plugin_dir audacious)
+  plugins="$dir/prefix/${system#/usr/}"
+  for folder in "$system"/*/; do
+    mkdir -p "$plugins/$(basename "$folder")"
+    ln -s "$folder"*.so "$plugins/$(basename "$folder")/"
+  done
+  mkdir -p "$plugins/Visualization"
+  ln -sf "$build_bin/vindelux-fan-gtk.so" "$build_bin/vindelux-fan-qt.so" "$plugins/Visualization/"
+
+  # A first run without an interface writes the registry of every plug-in found; then ours and
+  # the SDL output (to SDL's silent driver) are enabled, every other output disabled.
+  player_start "$dir" "$dir/registry.log" -H
+  local registry="$dir/config/audacious/plugin-registry"
+  for _ in $(seq 50); do [[ -f $dir/config/audacious/playlist-state || -d $dir/config/audacious/playlists ]] && break; sleep 0.1; done
+  player_stop
+  [[ -f $registry ]] || { echo "the player wrote no plug-in registry" >&2; return 1; }
+  awk '
+    /^[a-z]+ \// { path = $2 }
+    /^enabled / {
+      if (path ~ /\/Output\//) $0 = "enabled " (path ~ /\/sdlout\.so$/ ? 1 : 0)
+      else if (path ~ /\/vindelux-fan-(gtk|qt)\.so$/) $0 = "enabled 1"
+    }
+    { print }' "$registry" >"$registry.new" && mv "$registry.new" "$registry"
+  grep -q "vindelux-fan-gtk.so" "$registry" || { echo "the player did not list our plug-in" >&2; return 1; }
+}
+
+player_start() {
+  local dir=$1 log=$2
+  shift 2
+  # Its own session bus (the player registers on it) and process group, so that nothing of it
+  # outlives player_stop.
+  XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
+    SDL_AUDIODRIVER=dummy PULSE_SERVER=unix:/nonexistent \
+    setsid dbus-run-session -- env ${PLAYER_PRELOAD:+LD_PRELOAD="$PLAYER_PRELOAD"} \
+    "$dir/prefix/bin/audacious" "$@" >"$log" 2>&1 &
+  PLAYER_PID=$!
+}
+
+player_stop() {
+  [[ -n ${PLAYER_PID:-} ]] || return 0
+  kill -TERM -- "-$PLAYER_PID" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 -- "-$PLAYER_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$PLAYER_PID" 2>/dev/null || true
+  wait "$PLAYER_PID" 2>/dev/null || true
+  PLAYER_PID=
+}
+
+make_channel_wav() {
+  # 8-bit unsigned PCM at 22050 frames a second: a 105 Hz square wave, 0.875 of full scale on the
+  # loud side and 0.03 on the quiet one.
+  local file=$1 period loud_left loud_right i
+  loud_left="" loud_right=""
+  for i in $(seq 105); do loud_left+=$'\xf0\x7c'; loud_right+=$'\x7c\xf0'; done
+  for i in $(seq 105); do loud_left+=$'\x10\x84'; loud_right+=$'\x84\x10'; done
+  local bytes=$((2 * 22050 * 4))
+  local data
+  data=$(mktemp)
+  for period in "$loud_left" "$loud_right"; do
+    local chunk=$period
+    while ((${#chunk} < bytes)); do chunk+=$chunk; done
+    printf '%s' "${chunk:0:bytes}" >>"$data"
+  done
+  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+  local size
+  size=$(stat -c %s "$data")
+  {
+    printf 'RIFF'; le32 $((36 + size)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x02\x00'; le32 22050; le32 44100; printf '\x02\x00\x08\x00'
+    printf 'data'; le32 "$size"
+    cat "$data"
+  } >"$file"
+  rm -f "$data"
+}
