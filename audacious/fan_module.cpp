@@ -21,8 +21,8 @@ bool FanModule::Load() {
   const std::string path = OwnFolder() + "/" + platform::ModuleFileName("VindeluxFan");
   FModule = platform::LoadModule(path, FError);
   if (FModule == nullptr) return false;
-  const auto query =
-      reinterpret_cast<aimp::QueryVisualProc>(platform::GetModuleSymbol(FModule, aimp::kQueryVisualName));
+  const auto query = reinterpret_cast<aimp::QueryVisualProc>(
+      platform::GetModuleSymbol(FModule, aimp::kQueryVisualName));
   if (query == nullptr) {
     FError = path + " has no " + aimp::kQueryVisualName;
     Unload();

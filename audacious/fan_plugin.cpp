@@ -21,7 +21,8 @@ const char* const kStopHooks[] = {"playback pause", "playback stop"};
 }  // namespace
 
 FanPlugin::FanPlugin(int flags)
-    : VisPlugin(PluginInfo{"Vindelux Fan", nullptr, kAbout, nullptr, flags}, Visualizer::MultiPCM) {}
+    : VisPlugin(PluginInfo{"Vindelux Fan", nullptr, kAbout, nullptr, flags}, Visualizer::MultiPCM) {
+}
 
 bool FanPlugin::init() {
   FFans = std::make_unique<FanVisualisation>();

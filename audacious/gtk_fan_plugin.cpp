@@ -45,11 +45,12 @@ gboolean GtkFanPlugin::Exposed(GtkWidget* area, GdkEventExpose*, gpointer self) 
   cairo_t* cr = gdk_cairo_create(window);
   if (!picture.Empty() &&
       picture.Stride() == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, picture.Width())) {
-    // Our pixels lie as cairo's 32-bit RGB does on a little-endian machine: blue, green, red, unused.
+    // Our pixels lie as cairo's 32-bit RGB does on a little-endian machine: blue, green, red,
+    // unused.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<platform::Pixel32*>(picture.Row(0)));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        bytes, CAIRO_FORMAT_RGB24, picture.Width(), picture.Height(),
-        static_cast<int>(picture.Stride()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_RGB24, picture.Width(),
+                                            picture.Height(), static_cast<int>(picture.Stride()));
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(surface);

@@ -11,7 +11,9 @@ namespace audacious_plugin {
 
 class MainThreadTimer {
  public:
-  void Start(int intervalMs, std::function<void()> tick) { FTimer.start(intervalMs, std::move(tick)); }
+  void Start(int intervalMs, std::function<void()> tick) {
+    FTimer.start(intervalMs, std::move(tick));
+  }
   void Stop() { FTimer.stop(); }
   bool Running() const { return FTimer.running(); }
 

@@ -53,7 +53,8 @@ class FanWidget final : public QWidget {
 
   void mousePressEvent(QMouseEvent* event) override {
     FanVisualisation* fans = FPlugin.Fans();
-    if (event->button() != Qt::LeftButton || fans == nullptr) return QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || fans == nullptr)
+      return QWidget::mousePressEvent(event);
     const qreal scale = devicePixelRatioF();
     fans->Click(qRound(event->x() * scale), qRound(event->y() * scale));
   }

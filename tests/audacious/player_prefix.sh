@@ -5,14 +5,17 @@
 # Audacious finds its plug-ins relative to its executable: a copy of it in PREFIX/bin looks in
 # PREFIX/lib/<arch>/audacious, where links to the installed plug-ins and to ours stand.
 #
-# player_prepare DIR BUILD_BIN     makes DIR/prefix, DIR/config and the registry of enabled plug-ins
+# player_prepare DIR PLUGINS       makes DIR/prefix with our plug-ins from the folder PLUGINS,
+#                                  DIR/config and the registry of enabled plug-ins
 # player_start DIR LOG ARGS...     starts the player in the background (PLAYER_PID: its session;
-#                                  PLAYER_PRELOAD: libraries preloaded into the player alone)
+#                                  PLAYER_PRELOAD: libraries preloaded into the player alone;
+#                                  PLAYER_LIBRARY_PATH: where else it finds libraries)
 # player_stop                      ends the player's whole session, whatever state it is in
-# make_channel_wav FILE            a stereo WAV: 4 s loud left and quiet right, then 4 s the reverse
+# make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (10)
+#                                  the reverse
 
 player_prepare() {
-  local dir=$1 build_bin=$2
+  local dir=$1 ours=$2
   rm -rf "$dir"
   mkdir -p "$dir/prefix/bin" "$dir/prefix/share" "$dir/config" "$dir/data" "$dir/cache"
   cp "$(command -v audacious)" "$dir/prefix/bin/audacious"
@@ -25,7 +28,7 @@ player_prepare() {
     ln -s "$folder"*.so "$plugins/$(basename "$folder")/"
   done
   mkdir -p "$plugins/Visualization"
-  ln -sf "$build_bin/vindelux-fan-gtk.so" "$build_bin/vindelux-fan-qt.so" "$plugins/Visualization/"
+  ln -sf "$ours/vindelux-fan-gtk.so" "$ours/vindelux-fan-qt.so" "$plugins/Visualization/"
 
   # A first run without an interface writes the registry of every plug-in found; then ours and
   # the SDL output (to SDL's silent driver) are enabled, every other output disabled.
@@ -41,7 +44,14 @@ player_prepare() {
       else if (path ~ /\/vindelux-fan-(gtk|qt)\.so$/) $0 = "enabled 1"
     }
     { print }' "$registry" >"$registry.new" && mv "$registry.new" "$registry"
-  grep -q "vindelux-fan-gtk.so" "$registry" || { echo "the player did not list our plug-in" >&2; return 1; }
+  [[ $(player_listed "$dir") == 2 ]] || { echo "the player did not list both of our plug-ins" >&2; return 1; }
+}
+
+# How many of our plug-ins the player's registry lists by name, each loaded once to be listed.
+player_listed() {
+  awk '/^[a-z]+ \// { ours = ($2 ~ /\/vindelux-fan-(gtk|qt)\.so$/) }
+       ours && $0 == "name Vindelux Fan" { n++ }
+       END { print n + 0 }' "$1/config/audacious/plugin-registry"
 }
 
 player_start() {
@@ -52,6 +62,7 @@ player_start() {
   XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
     SDL_AUDIODRIVER=dummy PULSE_SERVER=unix:/nonexistent \
     setsid dbus-run-session -- env ${PLAYER_PRELOAD:+LD_PRELOAD="$PLAYER_PRELOAD"} \
+    ${PLAYER_LIBRARY_PATH:+LD_LIBRARY_PATH="$PLAYER_LIBRARY_PATH"} \
     "$dir/prefix/bin/audacious" "$@" >"$log" 2>&1 &
   PLAYER_PID=$!
 }
@@ -66,20 +77,23 @@ player_stop() {
 }
 
 make_channel_wav() {
-  # 8-bit unsigned PCM at 22050 frames a second: a 105 Hz square wave, 0.875 of full scale on the
-  # loud side and 0.03 on the quiet one.
-  local file=$1 period loud_left loud_right i
+  # 8-bit unsigned PCM at 22050 frames a second: a 105 Hz square wave at 0.875 of full scale on the
+  # loud side, silence on the quiet one (the smallest step 8 bits have would already be a level of
+  # 1 of 100, which turns a fan by a frame every few ticks). The fans follow the average of about
+  # four seconds of levels, so each part lasts five seconds or more.
+  local file=$1 left_seconds=${2:-5} right_seconds=${3:-10} loud_left loud_right i
   loud_left="" loud_right=""
-  for i in $(seq 105); do loud_left+=$'\xf0\x7c'; loud_right+=$'\x7c\xf0'; done
-  for i in $(seq 105); do loud_left+=$'\x10\x84'; loud_right+=$'\x84\x10'; done
-  local bytes=$((2 * 22050 * 4))
+  for i in $(seq 105); do loud_left+=$'\xf0\x80'; loud_right+=$'\x80\xf0'; done
+  for i in $(seq 105); do loud_left+=$'\x10\x80'; loud_right+=$'\x80\x10'; done
   local data
   data=$(mktemp)
-  for period in "$loud_left" "$loud_right"; do
-    local chunk=$period
+  repeat_to() {
+    local chunk=$1 bytes=$2
     while ((${#chunk} < bytes)); do chunk+=$chunk; done
-    printf '%s' "${chunk:0:bytes}" >>"$data"
-  done
+    printf '%s' "${chunk:0:bytes}"
+  }
+  repeat_to "$loud_left" $((2 * 22050 * left_seconds)) >>"$data"
+  repeat_to "$loud_right" $((2 * 22050 * right_seconds)) >>"$data"
   le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
   local size
   size=$(stat -c %s "$data")
