@@ -14,6 +14,10 @@ constexpr int kPumpIntervalMs = 10;
 constexpr int kSilenceIntervalMs = 33;
 // The clock averages the last 100 levels: after 100 silent records the fans stand.
 constexpr int kSilentRecords = 100;
+// Standing fans are drawn every eighth tick (a quarter of a second), so a choice made in the
+// options window while the music is stopped shows soon, without drawing the same picture thirty
+// times a second.
+constexpr int kStandingEvery = 8;
 
 }  // namespace
 
@@ -48,10 +52,11 @@ void FanVisualisation::TakeAudio(const float* pcm, int channels) {
 
 void FanVisualisation::MusicStopped() {
   if (FSilence.Running()) return;
-  FSilentLeft = kSilentRecords;
+  FSilentTicks = 0;
   FSilence.Start(kSilenceIntervalMs, [this] {
-    Draw(aimp::TAIMPVisualData{});
-    if (--FSilentLeft <= 0) FSilence.Stop();
+    if (FSilentTicks < kSilentRecords || FSilentTicks % kStandingEvery == 0)
+      Draw(aimp::TAIMPVisualData{});
+    ++FSilentTicks;
   });
 }
 

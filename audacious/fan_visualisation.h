@@ -27,7 +27,9 @@ class FanVisualisation {
   void SetArea(int width, int height);
   // 512 interleaved frames of the player's audio.
   void TakeAudio(const float* pcm, int channels);
-  // The player paused or stopped: silence is handed on at the player's rate until the fans stand.
+  // The player paused or stopped: silence is handed on at the player's rate until the fans stand
+  // (as they run down when the music goes quiet), then now and then while they stand, so that
+  // the options window's choices show; until the player's audio comes again.
   void MusicStopped();
   void Click(int x, int y);
 
@@ -44,7 +46,7 @@ class FanVisualisation {
   FanModule FModule;
   MainThreadTimer FPump;
   MainThreadTimer FSilence;
-  int FSilentLeft = 0;
+  long FSilentTicks = 0;
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
   aimp::TAIMPVisualData FLast{};

@@ -15,7 +15,8 @@
 #                                  the reverse
 
 player_prepare() {
-  local dir=$1 ours=$2
+  local dir=$1 ours
+  ours=$(cd "$2" && pwd)
   rm -rf "$dir"
   mkdir -p "$dir/prefix/bin" "$dir/prefix/share" "$dir/config" "$dir/data" "$dir/cache"
   cp "$(command -v audacious)" "$dir/prefix/bin/audacious"

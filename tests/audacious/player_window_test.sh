@@ -4,8 +4,8 @@
 # silent for five seconds, then the reverse for ten, the fans show in the player's visualisation
 # area, the left one turning while the right one stands, then the other way round; they stand
 # while the player pauses and once it stops, and turn again when it resumes; a left click there
-# opens the options window at the pointer, whose "Ok" stores the fan chosen in the user's own
-# settings file; the player then quits by its own menu key and leaves no process behind.
+# opens the options window at the pointer, where a fan chosen shows at once, and whose "Ok"
+# stores it in the user's own settings file; the player then quits by its own menu key and leaves no process behind.
 # Usage: player_window_test.sh gtk|qt BUILD_BIN OUT_DIR [PRELOAD]
 #   PRELOAD: the sanitizer runtimes a sanitized plug-in needs in an unsanitized player
 set -euo pipefail
@@ -71,8 +71,13 @@ if [[ $interface == qt ]]; then
     xdotool windowraise "$window"
   wait_for_area 400 || fail "the fans' window did not grow: $(area)"
 fi
-read -r width height x y < <(area | sed 's/.*area \([0-9]*\)x\([0-9]*\) at \(-\?[0-9]*\),\(-\?[0-9]*\)/\1 \2 \3 \4/')
-half=$((width / 2))
+# Where the area is now: the window manager may still move the window after it first shows,
+# so this is read again before each look.
+read_area() {
+  read -r width height x y < <(area | sed 's/.*area \([0-9]*\)x\([0-9]*\) at \(-\?[0-9]*\),\(-\?[0-9]*\)/\1 \2 \3 \4/')
+  half=$((width / 2))
+}
+read_area
 
 at() {  # MS after the playing began, or the last key
   local wait=$((started + $1 - $(now_ms)))
@@ -89,6 +94,7 @@ changed() {  # A B X: whether the half of the area from X differs between pictur
 # Six pictures a tenth of a second apart; counts the steps in which each fan moved.
 series() {  # NAME
   local i left=0 right=0
+  read_area
   local begun=$(now_ms)
   for i in 0 1 2 3 4 5; do shot "$out/$1_$i"; sleep 0.08; done
   echo "$1: six pictures from $((begun - started)) to $(($(now_ms) - started)) ms" >&2
@@ -145,6 +151,8 @@ expect stopped stands stands
 # The options window opens at the pointer; its third fan and "Ok" are at fixed places in it.
 # Qt's floating visualisation went behind the main window with the keys: brought up again.
 if [[ $interface == qt ]]; then xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowraise "$window"; fi
+sleep 0.3
+read_area
 xdotool mousemove $((x + width / 2)) $((y + height / 2))
 sleep 0.2
 xdotool click 1
@@ -165,7 +173,18 @@ done
 import -window root "$out/screen_options.png"
 read -r left top <<<"$options"
 echo "options window at $left,$top, clicked at $px,$py"
-xdotool mousemove $((left + 203)) $((top + 37)); sleep 0.2; xdotool click 1; sleep 0.3
+# The third fan, chosen while the music stands, shows in the area at once: the fans are still
+# drawn now and then while they stand.
+shot "$out/before_choice"
+xdotool mousemove $((left + 203)) $((top + 37)); sleep 0.2; xdotool click 1
+chosen=
+for _ in $(seq 20); do
+  sleep 0.1
+  shot "$out/after_choice"
+  if changed "$out/before_choice" "$out/after_choice" 0; then chosen=yes; break; fi
+done
+rm -f "$out/before_choice.xwd" "$out/after_choice.xwd"
+[[ -n $chosen ]] || fail "the fan chosen while the music stood did not show"
 xdotool mousemove $((left + 178)) $((top + 64)); sleep 0.2; xdotool click 1
 settings="$out/player/config/vindelux-fan/Vindelux Fan.ini"
 for _ in $(seq 50); do grep -qi '^Fan=2' "$settings" 2>/dev/null && break; sleep 0.1; done
