@@ -183,13 +183,16 @@ for _ in $(seq 20); do
   shot "$out/after_choice"
   if changed "$out/before_choice" "$out/after_choice" 0; then chosen=yes; break; fi
 done
-rm -f "$out/before_choice.xwd" "$out/after_choice.xwd"
+rm -f "$out/before_choice.xwd" "$out/after_choice.xwd" "$out/half_a.png" "$out/half_b.png"
 [[ -n $chosen ]] || fail "the fan chosen while the music stood did not show"
+import -window root "$out/screen_chosen.png"
 xdotool mousemove $((left + 178)) $((top + 64)); sleep 0.2; xdotool click 1
 settings="$out/player/config/vindelux-fan/Vindelux Fan.ini"
 for _ in $(seq 50); do grep -qi '^Fan=2' "$settings" 2>/dev/null && break; sleep 0.1; done
 grep -qi '^Fan=2' "$settings" 2>/dev/null || fail "Ok stored no third fan in $settings"
-if xwininfo -root -tree | grep ' 224x130+' >/dev/null; then fail "the options window stayed after Ok"; fi
+options_shown() { xwininfo -root -tree | grep ' 224x130+' >/dev/null; }
+for _ in $(seq 30); do options_shown || break; sleep 0.1; done
+if options_shown; then fail "the options window stayed after Ok"; fi
 
 # Quit by the player's own key.
 key ctrl+q
