@@ -1,5 +1,9 @@
 #include "audacious/fan_visualisation.h"
 
+#include <libaudcore/runtime.h>
+
+#include <new>
+
 #include "audacious/visual_record.h"
 #include "platform/message_pump.h"
 
@@ -37,9 +41,17 @@ void FanVisualisation::Stop() {
   FShow = nullptr;
 }
 
+// Nothing of ours may unwind into the player's C and toolkit code: an area too large to hold
+// leaves the picture as it was, and the player goes on.
 void FanVisualisation::SetArea(int width, int height) {
   if (width == FArea.Width() && height == FArea.Height()) return;
-  FArea.SetSize(width, height);
+  try {
+    FArea.SetSize(width, height);
+  } catch (const std::bad_alloc&) {
+    AUDERR("Vindelux Fan: no memory for an area of %d x %d\n", width, height);
+    FArea.SetSize(0, 0);
+    return;
+  }
   FModule.Resize(width, height);
   Draw(FLast);
 }
@@ -47,7 +59,11 @@ void FanVisualisation::SetArea(int width, int height) {
 void FanVisualisation::TakeAudio(const float* pcm, int channels) {
   FSilence.Stop();
   ++FAudioBlocks;
-  Draw(MakeVisualRecord(pcm, channels));
+  try {
+    Draw(MakeVisualRecord(pcm, channels));
+  } catch (const std::bad_alloc&) {
+    // The record's few kilobytes were not to be had: this block is skipped.
+  }
 }
 
 void FanVisualisation::MusicStopped() {
@@ -66,7 +82,11 @@ void FanVisualisation::Draw(const aimp::TAIMPVisualData& data) {
   FLast = data;
   if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
   FModule.Render(FArea.DC(), data);
-  FPicture = platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height());
+  try {
+    FPicture = platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height());
+  } catch (const std::bad_alloc&) {
+    return;  // the view keeps the last picture it had
+  }
   ++FPictures;
   if (FShow) FShow();
 }

@@ -7,10 +7,10 @@
 #
 # player_prepare DIR PLUGINS       makes DIR/prefix with our plug-ins from the folder PLUGINS,
 #                                  DIR/config and the registry of enabled plug-ins
-# player_start DIR LOG ARGS...     starts the player in the background (PLAYER_PID: its session;
+# player_start DIR LOG ARGS...     starts the player in the background (PLAYER_PID: its process group;
 #                                  PLAYER_PRELOAD: libraries preloaded into the player alone;
 #                                  PLAYER_LIBRARY_PATH: where else it finds libraries)
-# player_stop                      ends the player's whole session, whatever state it is in
+# player_stop                      ends the player and all it started, whatever state it is in
 # make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (10)
 #                                  the reverse
 

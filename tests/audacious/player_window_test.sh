@@ -198,7 +198,7 @@ if options_shown; then fail "the options window stayed after Ok"; fi
 key ctrl+q
 for _ in $(seq 100); do kill -0 "$PLAYER_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$PLAYER_PID" 2>/dev/null && fail "the player did not quit"
-# Whatever the session started (its bus) ends with it; an ended process its parent has not yet
+# Whatever the player's group started (its bus) ends with it; an ended process its parent has not yet
 # collected counts as gone.
 living() { ps -e -o pgid=,stat=,pid=,args= | awk -v group="$PLAYER_PID" '$1 == group && $2 !~ /^Z/'; }
 for _ in $(seq 30); do [[ -z $(living) ]] && break; sleep 0.1; done
