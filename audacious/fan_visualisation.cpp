@@ -38,7 +38,7 @@ void FanVisualisation::Stop() {
   // system finish with it while the platform library is still ours.
   platform::PumpMessages();
   FPump.Stop();
-  FShow = nullptr;
+  ViewGone(FView);
 }
 
 // Nothing of ours may unwind into the player's C and toolkit code: an area too large to hold

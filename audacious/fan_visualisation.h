@@ -33,8 +33,17 @@ class FanVisualisation {
   void MusicStopped();
   void Click(int x, int y);
 
-  // Called after every picture drawn.
-  void OnPicture(std::function<void()> show) { FShow = std::move(show); }
+  // The view that shows the pictures: show is called after every picture drawn. A view that goes
+  // lets go of its own call only, as the player may make a new view before it drops the old one.
+  void OnPicture(const void* view, std::function<void()> show) {
+    FView = view;
+    FShow = std::move(show);
+  }
+  void ViewGone(const void* view) {
+    if (view != FView) return;
+    FView = nullptr;
+    FShow = nullptr;
+  }
   const platform::PixelBuffer& Picture() const { return FPicture; }
 
   long AudioBlocks() const { return FAudioBlocks; }
@@ -50,6 +59,7 @@ class FanVisualisation {
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
   aimp::TAIMPVisualData FLast{};
+  const void* FView = nullptr;
   std::function<void()> FShow;
   long FAudioBlocks = 0;
   long FPictures = 0;

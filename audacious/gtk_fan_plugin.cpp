@@ -33,7 +33,7 @@ void* GtkFanPlugin::get_gtk_widget() {
   g_signal_connect(area, "size-allocate", G_CALLBACK(Allocated), this);
   g_signal_connect(area, "button-press-event", G_CALLBACK(Pressed), this);
   g_signal_connect(area, "destroy", G_CALLBACK(Destroyed), this);
-  fans->OnPicture([area] { gtk_widget_queue_draw(area); });
+  fans->OnPicture(area, [area] { gtk_widget_queue_draw(area); });
   return area;
 }
 
@@ -83,10 +83,10 @@ gboolean GtkFanPlugin::Pressed(GtkWidget*, GdkEventButton* event, gpointer self)
   return TRUE;
 }
 
-void GtkFanPlugin::Destroyed(GtkWidget*, gpointer self) {
+void GtkFanPlugin::Destroyed(GtkWidget* area, gpointer self) {
   auto* plugin = static_cast<GtkFanPlugin*>(self);
   plugin->FShownX = plugin->FShownY = plugin->FShownWidth = plugin->FShownHeight = -1;
-  if (plugin->Fans() != nullptr) plugin->Fans()->OnPicture(nullptr);
+  if (plugin->Fans() != nullptr) plugin->Fans()->ViewGone(area);
 }
 
 }  // namespace audacious_plugin

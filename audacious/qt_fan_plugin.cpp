@@ -14,10 +14,10 @@ class FanWidget final : public QWidget {
  public:
   explicit FanWidget(FanPlugin& plugin) : FPlugin(plugin) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (FanVisualisation* fans = FPlugin.Fans()) fans->OnPicture([this] { update(); });
+    if (FanVisualisation* fans = FPlugin.Fans()) fans->OnPicture(this, [this] { update(); });
   }
   ~FanWidget() override {
-    if (FanVisualisation* fans = FPlugin.Fans()) fans->OnPicture(nullptr);
+    if (FanVisualisation* fans = FPlugin.Fans()) fans->ViewGone(this);
   }
 
  protected:

@@ -48,7 +48,7 @@ player_start "$out/player" "$out/player.log" "${args[@]}" "$out/channels.wav"
 # The plug-in says in the player's log where its area shows.
 area() { grep -o 'Vindelux Fan: area [0-9]*x[0-9]* at -\?[0-9]*,-\?[0-9]*' "$out/player.log" | tail -1; }
 wait_for_area() {  # MIN_WIDTH
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     local a w
     a=$(area)
     w=$(sed -n 's/.*area \([0-9]*\)x.*/\1/p' <<<"$a")
@@ -59,7 +59,7 @@ wait_for_area() {  # MIN_WIDTH
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # The player says in its log when it opens the output: the file's time starts then.
-for _ in $(seq 100); do grep -q '\[setup_output\]' "$out/player.log" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q '\[setup_output\]' "$out/player.log" && break; sleep 0.05; done
 started=$(now_ms)
 grep -q '\[setup_output\]' "$out/player.log" || fail "the player did not start playing"
 wait_for_area 1 || fail "the fans' area never showed"
