@@ -11,7 +11,7 @@
 #                                  PLAYER_PRELOAD: libraries preloaded into the player alone;
 #                                  PLAYER_LIBRARY_PATH: where else it finds libraries)
 # player_stop                      ends the player and all it started, whatever state it is in
-# make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (10)
+# make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (16)
 #                                  the reverse
 
 player_prepare() {
@@ -82,7 +82,7 @@ make_channel_wav() {
   # loud side, silence on the quiet one (the smallest step 8 bits have would already be a level of
   # 1 of 100, which turns a fan by a frame every few ticks). The fans follow the average of about
   # four seconds of levels, so each part lasts five seconds or more.
-  local file=$1 left_seconds=${2:-5} right_seconds=${3:-10} loud_left loud_right i
+  local file=$1 left_seconds=${2:-5} right_seconds=${3:-16} loud_left loud_right i
   loud_left="" loud_right=""
   for i in $(seq 105); do loud_left+=$'\xf0\x80'; loud_right+=$'\x80\xf0'; done
   for i in $(seq 105); do loud_left+=$'\x10\x80'; loud_right+=$'\x80\x10'; done

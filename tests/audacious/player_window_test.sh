@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fans in the real Audacious, on a virtual display with a window manager: with the plug-in
 # enabled in a private configuration and a file playing whose left channel is loud and right one
-# silent for five seconds, then the reverse for ten, the fans show in the player's visualisation
+# silent for five seconds, then the reverse for sixteen, the fans show in the player's visualisation
 # area, the left one turning while the right one stands, then the other way round; they stand
 # while the player pauses and once it stops, and turn again when it resumes; a left click there
 # opens the options window at the pointer, where a fan chosen shows at once, and whose "Ok"
@@ -130,10 +130,10 @@ expect() {  # NAME LEFT RIGHT: each "moves" (in 3 or more of 5 steps) or "stands
 # The fans follow the levels of the last 100 records, about 3.7 s of the player's: each check
 # waits until they are all of the part it looks at.
 at 2000
-import -window root "$out/screen_loud_left.png"
+xwd -root -silent >"$out/screen_loud_left.xwd"
 expect loud_left moves stands
 at 9000
-import -window root "$out/screen_loud_right.png"
+xwd -root -silent >"$out/screen_loud_right.xwd"
 expect loud_right stands moves
 key ctrl+comma
 started=$(now_ms)
@@ -147,6 +147,11 @@ key ctrl+period
 started=$(now_ms)
 at 4200
 expect stopped stands stands
+
+# The pictures of the whole screen, taken quickly while the music played, for a person to see.
+for name in screen_loud_left screen_loud_right; do
+  convert "$out/$name.xwd" "$out/$name.png" && rm -f "$out/$name.xwd"
+done
 
 # The options window opens at the pointer; its third fan and "Ok" are at fixed places in it.
 # Qt's floating visualisation went behind the main window with the keys: brought up again.
