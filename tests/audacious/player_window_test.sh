@@ -179,14 +179,21 @@ import -window root "$out/screen_options.png"
 read -r left top <<<"$options"
 echo "options window at $left,$top, clicked at $px,$py"
 # The third fan, chosen while the music stands, shows in the area at once: the fans are still
-# drawn now and then while they stand.
+# drawn now and then while they stand. The options window opened below the pointer, in the
+# area's lower half: the upper half is looked at.
+upper_changed() {  # A B
+  convert "$1.xwd" -crop "${width}x$((height / 2))+$x+$y" +repage "$out/half_a.png"
+  convert "$2.xwd" -crop "${width}x$((height / 2))+$x+$y" +repage "$out/half_b.png"
+  ! compare -metric AE "$out/half_a.png" "$out/half_b.png" null: 2>/dev/null
+}
+((top > py)) || fail "the options window opened above the pointer, over the part of the area looked at"
 shot "$out/before_choice"
 xdotool mousemove $((left + 203)) $((top + 37)); sleep 0.2; xdotool click 1
 chosen=
 for _ in $(seq 20); do
   sleep 0.1
   shot "$out/after_choice"
-  if changed "$out/before_choice" "$out/after_choice" 0; then chosen=yes; break; fi
+  if upper_changed "$out/before_choice" "$out/after_choice"; then chosen=yes; break; fi
 done
 rm -f "$out/before_choice.xwd" "$out/after_choice.xwd" "$out/half_a.png" "$out/half_b.png"
 [[ -n $chosen ]] || fail "the fan chosen while the music stood did not show"
