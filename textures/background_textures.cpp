@@ -22,16 +22,33 @@ std::vector<std::uint8_t> GreyLevels(const Field& field, double mean) {
 }
 
 // A broad, soft sheen across the picture: light in the upper left fading to the lower right. It is
-// a single smooth gradient, so at any size it spans the whole picture.
-void AddSheen(Field& field, double strength) {
-  std::vector<double> across(static_cast<std::size_t>(field.width));
-  for (int x = 0; x < field.width; ++x)
-    across[static_cast<std::size_t>(x)] = (x + 0.5) / field.width * 0.6;
+// a single smooth gradient, so at any size it spans the whole picture. At the design size each
+// pixel takes its own cosine, as the embedded images were drawn; larger, the cosine of the sum is
+// split into a cosine and a sine per column and per row, which differs only in the last bits.
+void AddSheen(Field& field, DesignSize design, double strength) {
+  const auto width = static_cast<std::size_t>(field.width);
+  std::vector<double> across(width);
+  for (std::size_t x = 0; x < width; ++x) across[x] = (x + 0.5) / field.width * 0.6;
+  if (field.width == design.width && field.height == design.height) {
+    for (int y = 0; y < field.height; ++y) {
+      const double down = (y + 0.5) / field.height * 0.4;
+      double* row = field.Row(y);
+      for (std::size_t x = 0; x < width; ++x)
+        row[x] += strength * dmath::Cos((across[x] + down) * dmath::kPi);
+    }
+    return;
+  }
+  std::vector<double> cosAcross(width), sinAcross(width);
+  for (std::size_t x = 0; x < width; ++x) {
+    cosAcross[x] = strength * dmath::Cos(across[x] * dmath::kPi);
+    sinAcross[x] = strength * dmath::Sin(across[x] * dmath::kPi);
+  }
   for (int y = 0; y < field.height; ++y) {
-    const double down = (y + 0.5) / field.height * 0.4;
+    const double down = (y + 0.5) / field.height * 0.4 * dmath::kPi;
+    const double cosDown = dmath::Cos(down), sinDown = dmath::Sin(down);
     double* row = field.Row(y);
-    for (int x = 0; x < field.width; ++x)
-      row[x] += strength * dmath::Cos((across[static_cast<std::size_t>(x)] + down) * dmath::kPi);
+    for (std::size_t x = 0; x < width; ++x)
+      row[x] += cosAcross[x] * cosDown - sinAcross[x] * sinDown;
   }
 }
 
@@ -39,7 +56,7 @@ void AddSheen(Field& field, double strength) {
 // lines, so it still reads as metal when the window is much wider or taller than the design.
 void BrushedSteel(Field& field, DesignSize design) {
   Pcg32 rng(0x0b1e55ed, 1);
-  AddSheen(field, 7.0);
+  AddSheen(field, design, 7.0);
   AddValueNoise(field, design, 14.0, 1.6, 3.2, rng);
   AddValueNoise(field, design, 5.0, 1.0, 2.0, rng);
   AddValueNoise(field, design, 40.0, 25.0, 3.0, rng);
@@ -49,7 +66,7 @@ void BrushedSteel(Field& field, DesignSize design) {
 // Background 1: bead-blasted aluminium: an even, isotropic grain over faint mottling.
 void BlastedAluminium(Field& field, DesignSize design) {
   Pcg32 rng(0xa1u, 2);
-  AddSheen(field, 4.0);
+  AddSheen(field, design, 4.0);
   AddBlurredWhiteNoise(field, design, 1, 2.0, rng);
   AddWhiteNoise(field, design, 0.9, rng);
   AddValueNoise(field, design, 9.0, 9.0, 1.2, rng);
@@ -59,7 +76,7 @@ void BlastedAluminium(Field& field, DesignSize design) {
 // Background 2: near-black powder coat: a very fine, dim grain with gentle clouding.
 void PowderCoat(Field& field, DesignSize design) {
   Pcg32 rng(0xc0a7u, 3);
-  AddSheen(field, 3.0);
+  AddSheen(field, design, 3.0);
   AddBlurredWhiteNoise(field, design, 1, 1.4, rng);
   AddWhiteNoise(field, design, 0.7, rng);
   AddValueNoise(field, design, 12.0, 12.0, 0.9, rng);

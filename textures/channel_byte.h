@@ -1,15 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace vf::textures {
 
-// Rounds a channel in [0, 1] to 8 bits; values outside are clamped.
+// Rounds a channel in [0, 1] to 8 bits, half up; values outside are clamped. Clamping before
+// rounding gives the same bytes as rounding first, and a non-negative value converts to an integer
+// by rounding down, which spares the library call of a floor in the loops that draw textures.
 inline std::uint8_t ToByte(double v) {
-  const double scaled = std::floor(v * 255.0 + 0.5);
-  return static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
+  return static_cast<std::uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
 }
 
 }  // namespace vf::textures

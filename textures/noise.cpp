@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 // The sums below keep the order of terms of the first, per-pixel form of this code: the committed
 // images were drawn with it, and a different order rounds differently.
@@ -58,6 +59,8 @@ void AddBlurredWhiteNoise(Field& target, DesignSize design, int radius, double s
   const int width = target.width, height = target.height;
   const int window = 2 * radius + 1;
   const int n = window * window;
+  constexpr int kMaxWindow = 9;
+  if (radius < 0 || window > kMaxWindow) throw std::invalid_argument("blur radius out of range");
   // Each pixel's window as columns clamped at the edges, worked out once for all rows.
   std::vector<int> columns(static_cast<std::size_t>(width) * static_cast<std::size_t>(window));
   for (int x = 0; x < width; ++x)
@@ -73,16 +76,30 @@ void AddBlurredWhiteNoise(Field& target, DesignSize design, int radius, double s
       double* row = ring.Row(drawn % window);
       for (int x = 0; x < width; ++x) row[x] = grain.Symmetric();
     }
+    const double* rows[kMaxWindow];
+    for (int dy = -radius; dy <= radius; ++dy)
+      rows[dy + radius] = ring.Row(std::clamp(y + dy, 0, height - 1) % window);
     double* out = target.Row(y);
-    for (int x = 0; x < width; ++x) {
-      const int* column = &columns[static_cast<std::size_t>(x * window)];
+    // Columns within the radius of an edge take their clamped window from the table; the others
+    // read their neighbours directly.
+    const auto blur = [&](int x, const int* column) {
       double sum = 0.0;
-      for (int dy = -radius; dy <= radius; ++dy) {
-        const double* row = ring.Row(std::clamp(y + dy, 0, height - 1) % window);
-        for (int k = 0; k < window; ++k) sum += row[column[k]];
+      for (int j = 0; j < window; ++j)
+        for (int k = 0; k < window; ++k) sum += rows[j][column[k]];
+      out[x] += sum / n * scale;
+    };
+    const int inner = std::max(radius, width - radius);
+    for (int x = 0; x < std::min(radius, width); ++x)
+      blur(x, &columns[static_cast<std::size_t>(x * window)]);
+    for (int x = radius; x < width - radius; ++x) {
+      double sum = 0.0;
+      for (int j = 0; j < window; ++j) {
+        const double* row = rows[j] + (x - radius);
+        for (int k = 0; k < window; ++k) sum += row[k];
       }
       out[x] += sum / n * scale;
     }
+    for (int x = inner; x < width; ++x) blur(x, &columns[static_cast<std::size_t>(x * window)]);
   }
   rng.Discard(PixelCount(design));
 }
