@@ -54,7 +54,6 @@ TFanLayers::TFanLayers(std::int32_t ASkin, std::int32_t AFramesCount, std::int32
       FFramesCount(std::max(1, AFramesCount)),
       FSourceSide(ASourceSide),
       FSpacing(2.0 * std::numbers::pi / kRotorBlades[static_cast<std::size_t>(ASkin)]) {
-  FBack = Load(kFanLayerBack);
   FRotor = Load(kFanLayerRotor);
   FFront = Load(kFanLayerFront);
 }
@@ -121,7 +120,9 @@ void TFanLayers::Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer,
 void TFanLayers::DrawBackTo(platform::DeviceContext ADC, std::initializer_list<TPoint> ACorners,
                             std::int32_t ASide) const {
   if (ASide < 1) return;
-  const TLayer& back = FBack;
+  // The back layer is needed only here, once per rebuild: it is decoded for it and let go, so a
+  // large scene does not hold it besides the background it went into.
+  const TLayer back = Load(kFanLayerBack);
   if (back.Pixels.Empty()) return;
   // Resampled once for all squares, then laid over each 1:1.
   platform::PixelBuffer sized(ASide, ASide);
@@ -147,7 +148,7 @@ void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::i
 
 std::int64_t TFanLayers::Bytes() const {
   std::int64_t bytes = 0;
-  for (const TLayer* layer : {&FBack, &FRotor, &FFront})
+  for (const TLayer* layer : {&FRotor, &FFront})
     bytes += std::int64_t{layer->Pixels.Width()} * layer->Pixels.Height() * 4;
   return bytes;
 }
