@@ -1,6 +1,7 @@
 #include "textures/background_textures.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 #include "textures/channel_byte.h"
@@ -9,96 +10,145 @@
 namespace vf::textures {
 namespace {
 
-constexpr std::array<DesignSize, kTextureCount> kDesignSizes{{{165, 75}, {146, 56}, {175, 58}}};
+struct TextureDesign {
+  DesignSize size;
+  double mean;  // the grey level the texture averages to
+};
 
-// Turns a grey-level field (0..255 scale) into grey levels whose mean is `mean`. The field is
-// shifted by its own mean first, so the stated brightness holds whatever the noise happened to add.
-std::vector<std::uint8_t> GreyLevels(const Field& field, double mean) {
-  const double shift = mean - field.Mean();
-  std::vector<std::uint8_t> levels(field.values.size());
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    levels[i] = ToByte((field.values[i] + shift) / 255.0);
-  return levels;
-}
+constexpr std::array<TextureDesign, kTextureCount> kDesigns{
+    {{{165, 75}, 92.0}, {{146, 56}, 76.0}, {{175, 58}, 27.0}}};
+
+using Layers = std::vector<std::unique_ptr<NoiseLayer>>;
 
 // A broad, soft sheen across the picture: light in the upper left fading to the lower right. It is
 // a single smooth gradient, so at any size it spans the whole picture. At the design size each
-// pixel takes its own cosine, as the embedded images were drawn; larger, the cosine of the sum is
-// split into a cosine and a sine per column and per row, which differs only in the last bits.
-void AddSheen(Field& field, DesignSize design, double strength) {
-  const auto width = static_cast<std::size_t>(field.width);
-  std::vector<double> across(width);
-  for (std::size_t x = 0; x < width; ++x) across[x] = (x + 0.5) / field.width * 0.6;
-  if (field.width == design.width && field.height == design.height) {
-    for (int y = 0; y < field.height; ++y) {
-      const double down = (y + 0.5) / field.height * 0.4;
-      double* row = field.Row(y);
-      for (std::size_t x = 0; x < width; ++x)
-        row[x] += strength * dmath::Cos((across[x] + down) * dmath::kPi);
+// pixel takes its own cosine, as the embedded images were drawn; at other sizes the cosine of the
+// sum is split into a cosine and a sine per column and per row, which differs only in the last
+// bits.
+class Sheen final : public NoiseLayer {
+ public:
+  Sheen(int width, int height, DesignSize design, double strength)
+      : FHeight(height),
+        FStrength(strength),
+        FAtDesign(width == design.width && height == design.height) {
+    const auto columns = static_cast<std::size_t>(width);
+    FAcross.resize(columns);
+    for (std::size_t x = 0; x < columns; ++x) FAcross[x] = (x + 0.5) / width * 0.6;
+    if (FAtDesign) return;
+    FCosAcross.resize(columns);
+    FSinAcross.resize(columns);
+    for (std::size_t x = 0; x < columns; ++x) {
+      FCosAcross[x] = strength * dmath::Cos(FAcross[x] * dmath::kPi);
+      FSinAcross[x] = strength * dmath::Sin(FAcross[x] * dmath::kPi);
     }
-    return;
   }
-  std::vector<double> cosAcross(width), sinAcross(width);
-  for (std::size_t x = 0; x < width; ++x) {
-    cosAcross[x] = strength * dmath::Cos(across[x] * dmath::kPi);
-    sinAcross[x] = strength * dmath::Sin(across[x] * dmath::kPi);
+
+  void AddRow(int y, double* row) override {
+    const double down = (y + 0.5) / FHeight * 0.4;
+    if (FAtDesign) {
+      for (std::size_t x = 0; x < FAcross.size(); ++x)
+        row[x] += FStrength * dmath::Cos((FAcross[x] + down) * dmath::kPi);
+      return;
+    }
+    const double cosDown = dmath::Cos(down * dmath::kPi), sinDown = dmath::Sin(down * dmath::kPi);
+    for (std::size_t x = 0; x < FAcross.size(); ++x)
+      row[x] += FCosAcross[x] * cosDown - FSinAcross[x] * sinDown;
   }
-  for (int y = 0; y < field.height; ++y) {
-    const double down = (y + 0.5) / field.height * 0.4 * dmath::kPi;
-    const double cosDown = dmath::Cos(down), sinDown = dmath::Sin(down);
-    double* row = field.Row(y);
-    for (std::size_t x = 0; x < width; ++x)
-      row[x] += cosAcross[x] * cosDown - sinAcross[x] * sinDown;
-  }
-}
+
+ private:
+  int FHeight;
+  double FStrength;
+  bool FAtDesign;
+  std::vector<double> FAcross, FCosAcross, FSinAcross;
+};
 
 // Background 0: softly brushed steel. The brushing is a short, low-contrast grain rather than long
 // lines, so it still reads as metal when the window is much wider or taller than the design.
-void BrushedSteel(Field& field, DesignSize design) {
+Layers BrushedSteel(int w, int h, DesignSize d) {
   Pcg32 rng(0x0b1e55ed, 1);
-  AddSheen(field, design, 7.0);
-  AddValueNoise(field, design, 14.0, 1.6, 3.2, rng);
-  AddValueNoise(field, design, 5.0, 1.0, 2.0, rng);
-  AddValueNoise(field, design, 40.0, 25.0, 3.0, rng);
-  AddWhiteNoise(field, design, 1.3, rng);
+  Layers layers;
+  layers.push_back(std::make_unique<Sheen>(w, h, d, 7.0));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 14.0, 1.6, 3.2, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 5.0, 1.0, 2.0, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 40.0, 25.0, 3.0, rng));
+  layers.push_back(std::make_unique<WhiteNoise>(w, d, 1.3, rng));
+  return layers;
 }
 
 // Background 1: bead-blasted aluminium: an even, isotropic grain over faint mottling.
-void BlastedAluminium(Field& field, DesignSize design) {
+Layers BlastedAluminium(int w, int h, DesignSize d) {
   Pcg32 rng(0xa1u, 2);
-  AddSheen(field, design, 4.0);
-  AddBlurredWhiteNoise(field, design, 1, 2.0, rng);
-  AddWhiteNoise(field, design, 0.9, rng);
-  AddValueNoise(field, design, 9.0, 9.0, 1.2, rng);
-  AddValueNoise(field, design, 30.0, 30.0, 3.0, rng);
+  Layers layers;
+  layers.push_back(std::make_unique<Sheen>(w, h, d, 4.0));
+  layers.push_back(std::make_unique<BlurredWhiteNoise>(w, h, d, 1, 2.0, rng));
+  layers.push_back(std::make_unique<WhiteNoise>(w, d, 0.9, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 9.0, 9.0, 1.2, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 30.0, 30.0, 3.0, rng));
+  return layers;
 }
 
 // Background 2: near-black powder coat: a very fine, dim grain with gentle clouding.
-void PowderCoat(Field& field, DesignSize design) {
+Layers PowderCoat(int w, int h, DesignSize d) {
   Pcg32 rng(0xc0a7u, 3);
-  AddSheen(field, design, 3.0);
-  AddBlurredWhiteNoise(field, design, 1, 1.4, rng);
-  AddWhiteNoise(field, design, 0.7, rng);
-  AddValueNoise(field, design, 12.0, 12.0, 0.9, rng);
-  AddValueNoise(field, design, 45.0, 35.0, 2.2, rng);
+  Layers layers;
+  layers.push_back(std::make_unique<Sheen>(w, h, d, 3.0));
+  layers.push_back(std::make_unique<BlurredWhiteNoise>(w, h, d, 1, 1.4, rng));
+  layers.push_back(std::make_unique<WhiteNoise>(w, d, 0.7, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 12.0, 12.0, 0.9, rng));
+  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 45.0, 35.0, 2.2, rng));
+  return layers;
+}
+
+Layers TextureLayers(int index, int width, int height) {
+  const DesignSize design = TextureDesignSize(index);
+  switch (index) {
+    case 0: return BrushedSteel(width, height, design);
+    case 1: return BlastedAluminium(width, height, design);
+    default: return PowderCoat(width, height, design);
+  }
+}
+
+// Draws the texture's grey-level field (0..255 scale) one row at a time into `row` and hands each
+// row to `take`.
+template <typename Take>
+void DrawRows(int index, int width, int height, Take take) {
+  Layers layers = TextureLayers(index, width, height);
+  std::vector<double> row(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    std::fill(row.begin(), row.end(), 0.0);
+    for (const auto& layer : layers) layer->AddRow(y, row.data());
+    take(y, row.data());
+  }
 }
 
 }  // namespace
 
 DesignSize TextureDesignSize(int index) {
   if (index < 0 || index >= kTextureCount) throw std::out_of_range("no such texture");
-  return kDesignSizes[static_cast<std::size_t>(index)];
+  return kDesigns[static_cast<std::size_t>(index)].size;
 }
 
 std::vector<std::uint8_t> DrawTexture(int index, int width, int height) {
   const DesignSize design = TextureDesignSize(index);
   if (width < 1 || height < 1) return {};
-  Field field(width, height);
-  switch (index) {
-    case 0: BrushedSteel(field, design); return GreyLevels(field, 92.0);
-    case 1: BlastedAluminium(field, design); return GreyLevels(field, 76.0);
-    default: PowderCoat(field, design); return GreyLevels(field, 27.0);
+  // The field is shifted by the mean of the design's own field, so the stated brightness holds
+  // whatever the noise happened to add, and a larger picture has the image's brightness.
+  Field atDesign(design.width, design.height);
+  DrawRows(index, design.width, design.height,
+           [&](int y, const double* row) { std::copy_n(row, design.width, atDesign.Row(y)); });
+  const double shift = kDesigns[static_cast<std::size_t>(index)].mean - atDesign.Mean();
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height));
+  const auto quantise = [&](int y, const double* row) {
+    std::uint8_t* out = &levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+    for (int x = 0; x < width; ++x) out[x] = ToByte((row[x] + shift) / 255.0);
+  };
+  if (width == design.width && height == design.height) {
+    for (int y = 0; y < height; ++y) quantise(y, atDesign.Row(y));
+  } else {
+    DrawRows(index, width, height, quantise);
   }
+  return levels;
 }
 
 }  // namespace vf::textures

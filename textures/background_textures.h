@@ -17,8 +17,9 @@ inline constexpr int kTextureCount = 3;
 // The size texture `index` is designed at, that of its embedded image.
 DesignSize TextureDesignSize(int index);
 
-// Draws texture `index` at width x height (both at least 1): one grey level per pixel, rows top to
-// bottom. The texture is opaque and grey, so these levels are its red, green and blue.
+// Draws texture `index` at width x height: one grey level per pixel, rows top to bottom, none for
+// an empty size. The texture is opaque and grey, so these levels are its red, green and blue. It
+// is drawn a row at a time and averages to the brightness of its embedded image.
 std::vector<std::uint8_t> DrawTexture(int index, int width, int height);
 
 }  // namespace vf::textures

@@ -7,5 +7,5 @@ namespace artgen {
 using vf::textures::AddScaled;
 using vf::textures::Field;
 using vf::textures::Pcg32;
-using vf::textures::ValueNoise;
+using vf::textures::ValueNoiseField;
 }  // namespace artgen
