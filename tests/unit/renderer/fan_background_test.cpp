@@ -54,9 +54,10 @@ TEST_P(FanBackgroundTest, TexturedBackgroundsAreDrawnAsFineAsTheirImageWithTheSa
     std::int32_t back, width, height;
   } cases[] = {{0, 1920, 1080}, {1, 1920, 1080}, {2, 1920, 1080}, {0, 400, 1600}, {2, 640, 480}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "background " << c.back << " at " << c.width << " x "
-                                      << c.height);
-    const platform::PixelBuffer image = test::DecodedResource(FormatName(u"CENTR_STRETCH_%d", {c.back}));
+    SCOPED_TRACE(::testing::Message()
+                 << "background " << c.back << " at " << c.width << " x " << c.height);
+    const platform::PixelBuffer image =
+        test::DecodedResource(FormatName(u"CENTR_STRETCH_%d", {c.back}));
     ASSERT_FALSE(image.Empty());
     const platform::PixelBuffer drawn = Background(c.back, c.width, c.height);
     const double imageDetail = test::MeasureFineDetail(image);
@@ -90,7 +91,8 @@ TEST_P(FanBackgroundTest, TheTextureDrawnAtItsDesignSizeIsTheImageAndOneColumnMo
   for (int back = 0; back < textures::kTextureCount; ++back) {
     SCOPED_TRACE(::testing::Message() << "background " << back);
     const textures::DesignSize design = textures::TextureDesignSize(back);
-    const platform::PixelBuffer image = test::DecodedResource(FormatName(u"CENTR_STRETCH_%d", {back}));
+    const platform::PixelBuffer image =
+        test::DecodedResource(FormatName(u"CENTR_STRETCH_%d", {back}));
     ASSERT_EQ(image.Width(), design.width);
     ASSERT_EQ(image.Height(), design.height);
     const std::vector<std::uint8_t> atDesign =
