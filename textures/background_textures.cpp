@@ -10,13 +10,56 @@
 namespace vf::textures {
 namespace {
 
+enum class Noise { Value, White, BlurredWhite };
+
+struct NoiseSpec {
+  Noise kind;
+  double scale;
+  double cellX = 0.0;  // value noise: its cell in design pixels
+  double cellY = 0.0;
+};
+
 struct TextureDesign {
   DesignSize size;
   double mean;  // the grey level the texture averages to
+  std::uint64_t seed, stream;
+  double sheen;  // the sheen's strength in grey levels
+  std::array<NoiseSpec, 4> noises;
 };
 
-constexpr std::array<TextureDesign, kTextureCount> kDesigns{
-    {{{165, 75}, 92.0}, {{146, 56}, 76.0}, {{175, 58}, 27.0}}};
+// Background 0: softly brushed steel. The brushing is a short, low-contrast grain rather than long
+// lines, so it still reads as metal when the window is much wider or taller than the design.
+// Background 1: bead-blasted aluminium: an even, isotropic grain over faint mottling.
+// Background 2: near-black powder coat: a very fine, dim grain with gentle clouding.
+constexpr std::array<TextureDesign, kTextureCount> kDesigns{{
+    {{165, 75},
+     92.0,
+     0x0b1e55ed,
+     1,
+     7.0,
+     {{{Noise::Value, 3.2, 14.0, 1.6},
+       {Noise::Value, 2.0, 5.0, 1.0},
+       {Noise::Value, 3.0, 40.0, 25.0},
+       {Noise::White, 1.3}}}},
+    {{146, 56},
+     76.0,
+     0xa1u,
+     2,
+     4.0,
+     {{{Noise::BlurredWhite, 2.0},
+       {Noise::White, 0.9},
+       {Noise::Value, 1.2, 9.0, 9.0},
+       {Noise::Value, 3.0, 30.0, 30.0}}}},
+    {{175, 58},
+     27.0,
+     0xc0a7u,
+     3,
+     3.0,
+     {{{Noise::BlurredWhite, 1.4},
+       {Noise::White, 0.7},
+       {Noise::Value, 0.9, 12.0, 12.0},
+       {Noise::Value, 2.2, 45.0, 35.0}}}},
+}};
 
 using Layers = std::vector<std::unique_ptr<NoiseLayer>>;
 
@@ -62,57 +105,37 @@ class Sheen final : public NoiseLayer {
   std::vector<double> FAcross, FCosAcross, FSinAcross;
 };
 
-// Background 0: softly brushed steel. The brushing is a short, low-contrast grain rather than long
-// lines, so it still reads as metal when the window is much wider or taller than the design.
-Layers BrushedSteel(int w, int h, DesignSize d) {
-  Pcg32 rng(0x0b1e55ed, 1);
-  Layers layers;
-  layers.push_back(std::make_unique<Sheen>(w, h, d, 7.0));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 14.0, 1.6, 3.2, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 5.0, 1.0, 2.0, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 40.0, 25.0, 3.0, rng));
-  layers.push_back(std::make_unique<WhiteNoise>(w, d, 1.3, rng));
-  return layers;
-}
-
-// Background 1: bead-blasted aluminium: an even, isotropic grain over faint mottling.
-Layers BlastedAluminium(int w, int h, DesignSize d) {
-  Pcg32 rng(0xa1u, 2);
-  Layers layers;
-  layers.push_back(std::make_unique<Sheen>(w, h, d, 4.0));
-  layers.push_back(std::make_unique<BlurredWhiteNoise>(w, h, d, 1, 2.0, rng));
-  layers.push_back(std::make_unique<WhiteNoise>(w, d, 0.9, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 9.0, 9.0, 1.2, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 30.0, 30.0, 3.0, rng));
-  return layers;
-}
-
-// Background 2: near-black powder coat: a very fine, dim grain with gentle clouding.
-Layers PowderCoat(int w, int h, DesignSize d) {
-  Pcg32 rng(0xc0a7u, 3);
-  Layers layers;
-  layers.push_back(std::make_unique<Sheen>(w, h, d, 3.0));
-  layers.push_back(std::make_unique<BlurredWhiteNoise>(w, h, d, 1, 1.4, rng));
-  layers.push_back(std::make_unique<WhiteNoise>(w, d, 0.7, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 12.0, 12.0, 0.9, rng));
-  layers.push_back(std::make_unique<ValueNoise>(w, h, d, 45.0, 35.0, 2.2, rng));
-  return layers;
-}
-
+// The layers of texture `index` at width x height, their noise drawn from the texture's own stream
+// in the order the design lists them.
 Layers TextureLayers(int index, int width, int height) {
-  const DesignSize design = TextureDesignSize(index);
-  switch (index) {
-    case 0: return BrushedSteel(width, height, design);
-    case 1: return BlastedAluminium(width, height, design);
-    default: return PowderCoat(width, height, design);
+  const TextureDesign& design = kDesigns[static_cast<std::size_t>(index)];
+  const DesignSize size = design.size;
+  Pcg32 rng(design.seed, design.stream);
+  Layers layers;
+  layers.push_back(std::make_unique<Sheen>(width, height, size, design.sheen));
+  for (const NoiseSpec& noise : design.noises) {
+    switch (noise.kind) {
+      case Noise::Value:
+        layers.push_back(std::make_unique<ValueNoise>(width, height, size, noise.cellX, noise.cellY,
+                                                      noise.scale, rng));
+        break;
+      case Noise::White:
+        layers.push_back(std::make_unique<WhiteNoise>(width, size, noise.scale, rng));
+        break;
+      case Noise::BlurredWhite:
+        layers.push_back(
+            std::make_unique<BlurredWhiteNoise>(width, height, size, 1, noise.scale, rng));
+        break;
+    }
   }
+  return layers;
 }
 
 // Draws the texture's grey-level field (0..255 scale) one row at a time into `row` and hands each
 // row to `take`.
 template <typename Take>
 void DrawRows(int index, int width, int height, Take take) {
-  Layers layers = TextureLayers(index, width, height);
+  const Layers layers = TextureLayers(index, width, height);
   std::vector<double> row(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     std::fill(row.begin(), row.end(), 0.0);
