@@ -44,6 +44,13 @@ inline constexpr Guid kIidAIMPExtensionEmbeddedVisualization{
     0x41494D50, 0x4578, 0x7445, {0x6D, 0x62, 0x64, 0x56, 0x69, 0x73, 0, 0}};
 inline constexpr Guid kIidAIMPExternalSettingsDialog{
     0x41494D50, 0x4578, 0x7472, {0x6E, 0x4F, 0x70, 0x74, 0x44, 0x6C, 0x67, 0}};
+inline constexpr Guid kIidAIMPConfig{0x41494D50, 0x436F, 0x6E66, {0x69, 0x67, 0, 0, 0, 0, 0, 0}};
+inline constexpr Guid kIidAIMPServiceConfig{
+    0x41494D50, 0x5372, 0x7643, {0x66, 0x67, 0, 0, 0, 0, 0, 0}};
+
+// The player's configuration names a value by its key path, the section and the key joined by a
+// backslash.
+inline constexpr char16_t kConfigKeyPathSeparator = u'\\';
 
 inline constexpr int kVisualSpectrumMax = 256;
 inline constexpr int kVisualWaveformMax = 512;
@@ -69,6 +76,8 @@ struct IAIMPCore;
 struct IAIMPPlugin;
 struct IAIMPExtensionEmbeddedVisualization;
 struct IAIMPExternalSettingsDialog;
+struct IAIMPStream;
+struct IAIMPServiceConfig;
 
 // The three slots every interface begins with. Each interface's own slots take its own pointer;
 // these take the object's pointer as the plain unknown.
@@ -173,6 +182,37 @@ struct IAIMPExternalSettingsDialog {
   const IAIMPExternalSettingsDialogVtbl* Vtbl;
 };
 
+// The player's common configuration, which a plug-in reaches by asking the core for it. Its first
+// eleven slots are the configuration's (IAIMPConfig), the last is the service's own.
+struct IAIMPServiceConfigVtbl {
+  IUnknownSlots Unknown;
+  HResult(VF_STDCALL* Delete)(IAIMPServiceConfig* self, IAIMPString* keyPath);
+  HResult(VF_STDCALL* GetValueAsFloat)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       double* value);
+  HResult(VF_STDCALL* GetValueAsInt32)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       std::int32_t* value);
+  HResult(VF_STDCALL* GetValueAsInt64)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       std::int64_t* value);
+  HResult(VF_STDCALL* GetValueAsStream)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                        IAIMPStream** value);
+  HResult(VF_STDCALL* GetValueAsString)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                        IAIMPString** value);
+  HResult(VF_STDCALL* SetValueAsFloat)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       double value);
+  HResult(VF_STDCALL* SetValueAsInt32)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       std::int32_t value);
+  HResult(VF_STDCALL* SetValueAsInt64)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                       std::int64_t value);
+  HResult(VF_STDCALL* SetValueAsStream)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                        IAIMPStream* value);
+  HResult(VF_STDCALL* SetValueAsString)(IAIMPServiceConfig* self, IAIMPString* keyPath,
+                                        IAIMPString* value);
+  HResult(VF_STDCALL* FlushCache)(IAIMPServiceConfig* self);
+};
+struct IAIMPServiceConfig {
+  const IAIMPServiceConfigVtbl* Vtbl;
+};
+
 // The slot counts, three of them IUnknown's, and the place of the last slot of each.
 static_assert(sizeof(IUnknownSlots) == 3 * sizeof(void*));
 static_assert(sizeof(IAIMPStringVtbl) == 23 * sizeof(void*));
@@ -190,9 +230,17 @@ static_assert(offsetof(IAIMPExtensionEmbeddedVisualizationVtbl, GetFlags) == 3 *
 static_assert(offsetof(IAIMPExtensionEmbeddedVisualizationVtbl, Draw) == 9 * sizeof(void*));
 static_assert(offsetof(IAIMPExtensionEmbeddedVisualizationVtbl, Resize) == 10 * sizeof(void*));
 static_assert(sizeof(IAIMPExternalSettingsDialogVtbl) == 4 * sizeof(void*));
+static_assert(sizeof(IAIMPServiceConfigVtbl) == 15 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, Delete) == 3 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, GetValueAsInt32) == 5 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, GetValueAsString) == 8 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, SetValueAsInt32) == 10 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, SetValueAsString) == 13 * sizeof(void*));
+static_assert(offsetof(IAIMPServiceConfigVtbl, FlushCache) == 14 * sizeof(void*));
 #if defined(_WIN32) && defined(__i386__)
 static_assert(sizeof(IAIMPExtensionEmbeddedVisualizationVtbl) == 44);
 static_assert(sizeof(IAIMPPluginVtbl) == 32);
+static_assert(sizeof(IAIMPServiceConfigVtbl) == 60);
 #endif
 
 // The object's unknown view: every interface pointer is one.

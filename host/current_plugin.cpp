@@ -5,8 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "host/animation_state.h"
+#include "host/config_settings_store.h"
+#include "host/frame_clock.h"
 #include "host/identity.h"
 #include "host/slot_guard.h"
+#include "platform/clock.h"
 
 namespace vf {
 
@@ -172,6 +176,20 @@ TSettingsPlaces PlacesFromProfile(aimp::IAIMPCore* core) {
   return {ProfileSettingsFilePath(profile), UserSettingsFilePath()};
 }
 
+// The host's common configuration where it offers one, the profile folder's file otherwise; the
+// file's places are also where the configuration finds settings kept before it was used.
+std::shared_ptr<TSettingsStore> SettingsStoreOf(aimp::IAIMPCore* core) {
+  TSettingsPlaces places = PlacesFromProfile(core);
+  void* object = nullptr;
+  const aimp::HResult found = core->Vtbl->Unknown.QueryInterface(
+      aimp::AsUnknown(core), &aimp::kIidAIMPServiceConfig, &object);
+  auto config = TComRef<aimp::IAIMPServiceConfig>::Adopt(
+      found == aimp::kOk ? static_cast<aimp::IAIMPServiceConfig*>(object) : nullptr);
+  if (!config) return std::make_shared<TFileSettingsStore>(std::move(places));
+  return std::make_shared<TConfigSettingsStore>(
+      std::move(config), TComRef<aimp::IAIMPCore>::Share(core), std::move(places));
+}
+
 }  // namespace
 
 std::int32_t LevelFromPeak(float peak) {
@@ -218,17 +236,19 @@ const char16_t* TCurrentPlugin::InfoGet(std::int32_t index) const {
 
 aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   if (core == nullptr) return aimp::kPointer;
+  const std::lock_guard lock(FLock);
   // A repeated Initialize keeps what the first one registered.
   if (FCore) return aimp::kOk;
   FCore = TComRef<aimp::IAIMPCore>::Share(core);
   FVisual = MakeComObject<TAIMP2Visual>();
-  FVisual->SetSettingsPlaces(PlacesFromProfile(core));
+  FVisual->SetSettingsStore(SettingsStoreOf(core));
   FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore);
   return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations,
                                        aimp::AsUnknown(FExtension.Get()));
 }
 
 aimp::HResult TCurrentPlugin::Finalize() {
+  const std::lock_guard lock(FLock);
   if (!FCore) return aimp::kOk;
   if (FExtension) {
     // The host may have let go of it already; then it says so, which changes nothing here.
@@ -237,15 +257,25 @@ aimp::HResult TCurrentPlugin::Finalize() {
   }
   // A visualisation the host never finalised stores its settings and stops its clock now.
   FVisual->Deinitialize();
+  // The settings dialog of the plug-in list closes too, storing nothing, and its Show returns.
+  FVisual->CloseSettings();
+  // Nothing of the host's stays held once it has finalised the plug-in.
+  FVisual->SetSettingsStore(nullptr);
   FVisual.Reset();
   FCore.Reset();
   return aimp::kOk;
 }
 
 void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
+  TComRef<TAIMP2Visual> visual;
+  {
+    const std::lock_guard lock(FLock);
+    visual = FVisual;
+  }
   // Before Initialize there is no place to keep the settings in.
-  if (!FVisual) return;
-  FVisual->ShowSettings(parent);
+  if (!visual) return;
+  // The dialog holds the object it shows, not this header, which the host may release meanwhile.
+  visual->ShowSettingsModal(parent);
 }
 
 TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual,
@@ -278,12 +308,17 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
 }
 
 aimp::HResult TEmbeddedVisualization::Initialize(std::int32_t width, std::int32_t height) {
+  // Counted from now: a timer that never ticks leaves the clock to Draw after its silence.
+  StartClockPace(ClockPace, platform::GetTickCount());
   FVisual->Initialize();
   FVisual->DisplayResize(width, height);
   return aimp::kOk;
 }
 
-void TEmbeddedVisualization::Finalize() { FVisual->Deinitialize(); }
+void TEmbeddedVisualization::Finalize() {
+  StopClockPace(ClockPace);
+  FVisual->Deinitialize();
+}
 
 void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t button) {
   if (button == aimp::kVisualClickButtonLeft) FVisual->DisplayClick(x, y);
@@ -291,6 +326,8 @@ void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t 
 
 void TEmbeddedVisualization::Draw(aimp::DeviceContext dc,
                                   const aimp::TAIMPCurrentVisualData* data) {
+  // The host may initialise on a thread that never dispatches the clock's timer.
+  TurnClockFromDraw(ClockPace, AnimationState, platform::GetTickCount());
   if (data == nullptr) {
     FVisual->DisplayRender(dc, nullptr);
     return;

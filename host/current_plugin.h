@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/aimp_current_sdk.h"
@@ -34,7 +36,7 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
   const char16_t* InfoGet(std::int32_t index) const;
   aimp::HResult Initialize(aimp::IAIMPCore* core);
   aimp::HResult Finalize();
-  // The host's plug-in list asks for the settings.
+  // The host's plug-in list asks for the settings: a modal dialog over its window.
   void ShowSettings(aimp::WindowHandle parent);
 
   // The view the host's plug-in list asks for, a second interface of the same object.
@@ -44,6 +46,8 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
 
  private:
   TSettingsDialog FSettingsDialog;
+  // The host may finalise from another thread while the settings dialog runs.
+  mutable std::mutex FLock;
   TComRef<aimp::IAIMPCore> FCore;
   TComRef<TAIMP2Visual> FVisual;
   TComRef<TEmbeddedVisualization> FExtension;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "host/thread_handoff.h"
+#include "platform/clock.h"
 
 namespace vf {
 
@@ -38,9 +39,40 @@ void FrameClockStep(TAnimationState& state) {
   AdvanceChannel(state.LevelHistoryR, speed, framesCount, state.TickCounter2, state.Frame2);
 }
 
+TClockPace ClockPace;
+
+void StartClockPace(TClockPace& pace, std::uint32_t nowMs) {
+  pace.LastTimerTick.store(nowMs, std::memory_order_relaxed);
+  pace.TurnedUpTo.store(nowMs, std::memory_order_relaxed);
+  pace.Running.store(true, std::memory_order_relaxed);
+}
+
+void StopClockPace(TClockPace& pace) { pace.Running.store(false, std::memory_order_relaxed); }
+
+void NoteTimerTick(TClockPace& pace, std::uint32_t nowMs) {
+  pace.LastTimerTick.store(nowMs, std::memory_order_relaxed);
+  pace.TurnedUpTo.store(nowMs, std::memory_order_relaxed);
+}
+
+std::uint32_t TurnClockFromDraw(TClockPace& pace, TAnimationState& state, std::uint32_t nowMs) {
+  if (!pace.Running.load(std::memory_order_relaxed)) return 0;
+  if (nowMs - pace.LastTimerTick.load(std::memory_order_relaxed) <= kDrawnClockSilenceMs) return 0;
+  std::uint32_t turned = pace.TurnedUpTo.load(std::memory_order_relaxed);
+  const std::uint32_t due = (nowMs - turned) / kFrameClockIntervalMs;
+  if (due == 0) return 0;
+  const std::uint32_t run = due < kDrawnClockMostTicks ? due : kDrawnClockMostTicks;
+  // What a capped run leaves out is dropped, as the timer drops the ticks it missed.
+  const std::uint32_t next = due == run ? turned + due * kFrameClockIntervalMs : nowMs;
+  // Two threads drawing at once run the due ticks once.
+  if (!pace.TurnedUpTo.compare_exchange_strong(turned, next, std::memory_order_relaxed)) return 0;
+  for (std::uint32_t i = 0; i < run; ++i) FrameClockStep(state);
+  return run;
+}
+
 void VF_STDCALL FrameClockTick(platform::WindowHandle, std::uint32_t, platform::TimerId,
                                std::uint32_t) {
   FrameClockStep(AnimationState);
+  NoteTimerTick(ClockPace, platform::GetTickCount());
   // The tick comes from the owner thread's message loop: the right moment for the work other
   // threads handed over to it.
   RunHandedOverWork();

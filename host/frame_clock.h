@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "host/animation_state.h"
@@ -15,7 +16,33 @@ inline constexpr std::uint32_t kFrameClockIntervalMs = 30;
 // One tick over the given state: the left channel first, then the right one.
 void FrameClockStep(TAnimationState& state);
 
-// The timer callback: one tick over the module's AnimationState.
+// When the clock last turned, for the current interface, whose host may initialise the
+// visualisation on a thread that never dispatches its timer: drawing then turns the clock instead.
+// Milliseconds of the system's tick count, compared by their wrapping difference.
+struct TClockPace {
+  std::atomic<bool> Running{false};
+  std::atomic<std::uint32_t> LastTimerTick{0};  // the timer's last tick, or the clock's start
+  std::atomic<std::uint32_t> TurnedUpTo{0};     // the time up to which ticks have run
+};
+
+// The timer has been silent too long after more than four of its periods.
+inline constexpr std::uint32_t kDrawnClockSilenceMs = 4 * kFrameClockIntervalMs;
+// At most this many ticks from one drawing: a long pause moves the fans on, without a burst.
+inline constexpr std::uint32_t kDrawnClockMostTicks = 8;
+
+// The module's pace, shared like AnimationState.
+extern TClockPace ClockPace;
+
+// The clock starts (its timer just made) or stops at the given time.
+void StartClockPace(TClockPace& pace, std::uint32_t nowMs);
+void StopClockPace(TClockPace& pace);
+// The timer ticked; drawing leaves the clock to it from now on.
+void NoteTimerTick(TClockPace& pace, std::uint32_t nowMs);
+// From a drawing: once the timer has been silent for more than kDrawnClockSilenceMs, runs the
+// ticks due since the clock last turned (at most kDrawnClockMostTicks) and returns how many.
+std::uint32_t TurnClockFromDraw(TClockPace& pace, TAnimationState& state, std::uint32_t nowMs);
+
+// The timer callback: one tick over the module's AnimationState, noted in its ClockPace.
 void VF_STDCALL FrameClockTick(platform::WindowHandle window, std::uint32_t message,
                                platform::TimerId id, std::uint32_t time);
 

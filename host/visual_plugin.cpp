@@ -10,6 +10,7 @@
 #include "host/settings_file.h"
 #include "host/slot_guard.h"
 #include "options/skin/internal_skins.h"
+#include "platform/message_pump.h"
 #include "platform/window.h"
 #include "renderer/fan_layout.h"
 #include "renderer/imaging_lifetime.h"
@@ -179,17 +180,85 @@ void TAIMP2Visual::DisplayResize(std::int32_t AWidth, std::int32_t AHeight) {
   if (scene->Fans != nullptr) scene->Fans->SetSize(AWidth, AHeight);
 }
 
-void TAIMP2Visual::ShowSettings(void* owner) {
+void TAIMP2Visual::ShowSettingsModal(void* owner) {
   RunHandedOverWork();
-  auto control = FControl->Lock();
-  // Shown without a visualisation running: the stored choice is what the window offers.
-  if (!control->Initialized && !control->OptionsWnd.Bound()) ReadSettings(control);
-  ShowOptionsWnd(control, owner);
+  // The wait reaches only the shared part, which outlives the object.
+  const std::shared_ptr<TSharedControl> shared = FControl;
+  std::uint32_t serial = 0;
+  {
+    auto control = FControl->Lock();
+    if (control->OptionsWnd.Bound() && !control->OptionsWnd.OwnedByCaller()) {
+      // Another thread's window: its owner brings it to the front.
+      HandOver(control->OptionsWnd.Owner(), [shared] {
+        auto owned = shared->Lock();
+        if (owned->OptionsWnd.Bound() && owned->OptionsWnd.OwnedByCaller())
+          owned->OptionsWnd.Get()->BringToFront();
+      });
+    } else if (control->OptionsWnd.Bound()) {
+      // Open already on this thread: it keeps its place and its skin and comes to the front.
+      control->OptionsWnd.Get()->BringToFront();
+    } else {
+      if (!control->Initialized) ReadSettings(control);
+      ShowOptionsWnd(control, owner, platform::NativeWindowBounds(owner));
+    }
+    if (!control->OptionsWnd.Bound()) return;
+    // Without a display the form has no window that anyone could close: nothing to wait for.
+    if (control->OptionsWnd.OwnedByCaller() && control->OptionsWnd.Get()->Window() == nullptr) {
+      CloseOptionsWnd(control);
+      return;
+    }
+    serial = control->OptionsWndSerial;
+  }
+  RunModalLoop(shared, serial, owner);
 }
 
-void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
+void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, std::uint32_t serial,
+                                void* owner) {
+  // A nested Show finds the owner disabled already and leaves enabling it to the outer one.
+  struct TOwnerDisabled {
+    void* window;
+    bool disabled = window != nullptr && platform::IsNativeWindowEnabled(window) &&
+                    platform::EnableNativeWindow(window, false);
+    void Restore() {
+      if (std::exchange(disabled, false)) platform::EnableNativeWindow(window, true);
+    }
+    ~TOwnerDisabled() { Restore(); }
+  } ownerDisabled{owner};
+  const auto open = [&] {
+    auto control = shared->Lock();
+    return control->OptionsWnd.Bound() && control->OptionsWndSerial == serial;
+  };
+  while (open()) {
+    platform::WaitForMessages(kModalWaitMs);
+    const platform::PumpResult pumped = platform::PumpMessages();
+    if (pumped.quit) {
+      // The host is quitting: the dialog ends as if closed, storing nothing, and the request goes
+      // back to the queue for the host's own loop, as a modal loop of the system's hands it on.
+      {
+        auto control = shared->Lock();
+        if (control->OptionsWnd.Bound() && control->OptionsWnd.OwnedByCaller() &&
+            control->OptionsWndSerial == serial)
+          CloseOptionsWnd(control);
+      }
+      platform::PostQuit(pumped.quitCode);
+      break;
+    }
+    // Closed by that pump: the owner comes back before the window goes, so that the system gives
+    // the activation back to it rather than to another program.
+    if (!open()) break;
+    // A close another thread asked for.
+    RunHandedOverWork();
+  }
+  ownerDisabled.Restore();
+  // The window's destruction, handed over by its own close handling.
+  RunHandedOverWork();
+}
+
+void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner,
+                                  std::optional<platform::Rect> centreOver) {
   if (!control->OptionsWnd.Bound()) {
     control->OptionsWnd.Bind(std::make_unique<TFormOptions>());
+    ++control->OptionsWndSerial;
     TFormOptions& made = *control->OptionsWnd.Get();
     // Bound before SetParametrs, whose setting of the controls already raises live changes.
     // The window's events come from the host's message loop, not through a slot, so they are
@@ -214,7 +283,10 @@ void TAIMP2Visual::ShowOptionsWnd(TControl& control, void* owner) {
   static constexpr std::u16string_view kSkinNames[] = {
       skin::kDeepSkin, skin::kDarkGlassSkin, skin::kMacOSSkin, skin::kColdSkin, skin::kTvBSkin};
   window.sSkinManager1.SetSkinName(kSkinNames[ModuleRandom().Random(5)]);
-  window.PlaceAtCursor(platform::CursorPos());
+  if (centreOver)
+    window.PlaceCentredOver(*centreOver);
+  else
+    window.PlaceAtCursor(platform::CursorPos());
   window.Show();
   window.BringToFront();
 }
@@ -257,12 +329,14 @@ void TAIMP2Visual::ApplyParametrs(TControl& control) {
 
 void TAIMP2Visual::ReadSettings(TControl& control) {
   control->FanParametrs =
-      vf::ReadSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces());
+      control->SettingsStore ? control->SettingsStore->Read() : vf::ReadSettings(SettingsPlaces());
 }
 
 void TAIMP2Visual::SaveSettings(TControl& control) {
-  vf::SaveSettings(control->SettingsPlaces ? *control->SettingsPlaces : SettingsPlaces(),
-                   control->FanParametrs);
+  if (control->SettingsStore)
+    control->SettingsStore->Save(control->FanParametrs);
+  else
+    vf::SaveSettings(SettingsPlaces(), control->FanParametrs);
 }
 
 void TAIMP2Visual::TryCreateScene(TControl& control, TScene& scene) {

@@ -9,13 +9,14 @@
 #include "host/aimp_sdk.h"
 #include "host/com_object.h"
 #include "host/guarded.h"
-#include "host/settings_file.h"
+#include "host/settings_store.h"
 #include "host/thread_bound.h"
 #include "host/thread_handoff.h"
 #include "options/form_options.h"
 #include "options/parametrs.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
+#include "platform/window.h"
 #include "renderer/fans.h"
 
 // The plug-in object the host drives. Its first base is the interface view the host holds, so the
@@ -34,8 +35,11 @@ struct TControlState {
   bool Initialized = false;
   TParametrs FanParametrs;
   TThreadBound<std::unique_ptr<TFormOptions>> OptionsWnd;
+  // Counts the windows made, so that a modal wait knows its own window from a later one.
+  std::uint32_t OptionsWndSerial = 0;
   TThreadBound<platform::TimerId> Clock;
-  std::optional<TSettingsPlaces> SettingsPlaces;
+  // Null: the settings files beside the host, as they are named at each read and save.
+  std::shared_ptr<TSettingsStore> SettingsStore;
 };
 using TSharedControl = TGuarded<TControlState>;
 using TControl = TSharedControl::Access;
@@ -71,12 +75,23 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
 
   // The render path for a host that reports its levels another way (0 .. 100 each).
   void RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std::int32_t levelR);
-  // The host's plug-in settings: the options window even while nothing is shown, its choice
-  // stored at "Ok". The window is owned by the given native window where the platform has owners.
-  void ShowSettings(void* owner);
-  // The files this object keeps its settings in, instead of the places beside the host.
-  void SetSettingsPlaces(TSettingsPlaces places) {
-    FControl->Lock()->SettingsPlaces = std::move(places);
+  // The host's plug-in settings as a modal dialog: the options window even while nothing is
+  // shown, its choice stored at "Ok", owned by the given native window where the platform has
+  // owners. It opens centred over the owner, which stays disabled meanwhile, and this returns once
+  // the window has closed, by "Ok" or otherwise, dispatching the calling thread's messages until
+  // then. Where the window is open already it comes to the front and this waits
+  // for it. Once the window is shown nothing of this object is touched: the host may de-initialise
+  // and release it meanwhile, from another thread or from a message.
+  void ShowSettingsModal(void* owner);
+  // Closes the options window without storing its choice, on its own thread.
+  void CloseSettings() {
+    auto control = FControl->Lock();
+    CloseOptionsWnd(control);
+  }
+  // Where this object keeps its settings, instead of the files beside the host; null restores
+  // those.
+  void SetSettingsStore(std::shared_ptr<TSettingsStore> store) {
+    FControl->Lock()->SettingsStore = std::move(store);
   }
 
   // For the thread that made the clock or the window.
@@ -90,7 +105,14 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
   void OptionWndClose(TControl& control, TObject* Sender);
 
  private:
-  void ShowOptionsWnd(TControl& control, void* owner = nullptr);
+  // Opens at the pointer, or centred over the given area.
+  void ShowOptionsWnd(TControl& control, void* owner = nullptr,
+                      std::optional<platform::Rect> centreOver = std::nullopt);
+  // Dispatches the calling thread's messages while the window of the given serial is open, its
+  // owner window disabled meanwhile.
+  static void RunModalLoop(const std::shared_ptr<TSharedControl>& shared, std::uint32_t serial,
+                           void* owner);
+  static constexpr std::uint32_t kModalWaitMs = 10;
   void Render(aimp::DeviceContext DC);
   void ApplyParametrs(TControl& control);
   void ReadSettings(TControl& control);

@@ -130,6 +130,12 @@ void TFormOptions::PlaceAtCursor(platform::Point cursor) {
   MoveTo(cursor.X - Width() / 2, cursor.Y + FScale.Px(5));
 }
 
+void TFormOptions::PlaceCentredOver(const platform::Rect& area) {
+  const platform::Point centre{area.Left + area.Width() / 2, area.Top + area.Height() / 2};
+  if (FServices.ScaleAt) SetScale(FServices.ScaleAt(centre));
+  MoveTo(centre.X - Width() / 2, centre.Y - Height() / 2);
+}
+
 void TFormOptions::SetScale(platform::DisplayScale scale) {
   if (scale == FScale) return;
   FScale = scale;

@@ -70,6 +70,9 @@ class TFormOptions : public TObject {
   // pointer's x less half the outer width (the division truncating toward zero, as the window's
   // placement always has), the top edge 5 pixels at that scale below the pointer.
   void PlaceAtCursor(platform::Point cursor);
+  // Takes the display scale of the monitor at the area's centre and opens centred over the area
+  // (a dialog over the window that asked for it).
+  void PlaceCentredOver(const platform::Rect& area);
   // Lays the window and its controls out at another display scale and sizes the window to it.
   void SetScale(platform::DisplayScale scale);
   const platform::DisplayScale& Scale() const { return FScale; }

@@ -18,6 +18,9 @@ PumpResult PumpMessages() {
   return result;
 }
 
+// The portable windows have no quit request of their own: the host ends its loop itself.
+void PostQuit(int) {}
+
 void WaitForMessages(std::uint32_t timeoutMs) {
   auto until = portable::Clock::now() + std::chrono::milliseconds(timeoutMs);
   if (auto next = portable::NextTimerDue()) until = std::min(until, *next);

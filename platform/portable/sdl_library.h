@@ -32,6 +32,7 @@ namespace platform::portable {
   X(SDL_GetModState)                \
   X(SDL_GetMouseFocus)              \
   X(SDL_GetNumVideoDisplays)        \
+  X(SDL_GetWindowFromID)            \
   X(SDL_GetWindowID)                \
   X(SDL_GetWindowPosition)          \
   X(SDL_GetWindowSize)              \

@@ -22,6 +22,7 @@ namespace {
 struct WindowEntry {
   RoutedWindow* window = nullptr;
   std::thread::id owner;
+  bool disabled = false;  // its input and close requests are dropped, as Windows drops them
 };
 
 struct WindowSystem {
@@ -62,6 +63,27 @@ std::uint32_t WindowIdOf(const SDL_Event& event) {
   }
 }
 
+// What a disabled window does not get.
+bool IsInputOrClose(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return true;
+    case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    default: return false;
+  }
+}
+
+// The registered window whose SDL window is the handle; null when none is. Called under the lock.
+WindowEntry* EntryOfNative(WindowSystem& system, void* nativeWindow) {
+  if (nativeWindow == nullptr || !VideoStarted()) return nullptr;
+  for (auto& [id, entry] : system.windows)
+    if (Sdl().SDL_GetWindowFromID(id) == nativeWindow) return &entry;
+  return nullptr;
+}
+
 // Moves every event SDL holds into the queue of the window's owner. Called under the lock.
 void RouteSdlEvents(WindowSystem& system) {
   Sdl().SDL_PumpEvents();
@@ -72,6 +94,7 @@ void RouteSdlEvents(WindowSystem& system) {
     for (int i = 0; i < count; ++i) {
       auto it = system.windows.find(WindowIdOf(batch[i]));
       if (it == system.windows.end()) continue;
+      if (it->second.disabled && IsInputOrClose(batch[i])) continue;
       system.queues[it->second.owner].push_back(batch[i]);
     }
   }
@@ -205,3 +228,36 @@ WindowWork PendingWindowWork() {
 }
 
 }  // namespace platform::portable
+
+namespace platform {
+
+bool EnableNativeWindow(void* nativeWindow, bool enable) {
+  auto& system = portable::System();
+  std::lock_guard guard(system.lock);
+  // The router drops what arrives from now on; what the owner's queue holds already was sent
+  // before, as on Windows.
+  portable::WindowEntry* entry = portable::EntryOfNative(system, nativeWindow);
+  if (entry == nullptr) return false;
+  entry->disabled = !enable;
+  return true;
+}
+
+bool IsNativeWindowEnabled(void* nativeWindow) {
+  auto& system = portable::System();
+  std::lock_guard guard(system.lock);
+  const portable::WindowEntry* entry = portable::EntryOfNative(system, nativeWindow);
+  return entry != nullptr && !entry->disabled;
+}
+
+std::optional<Rect> NativeWindowBounds(void* nativeWindow) {
+  auto& system = portable::System();
+  std::lock_guard guard(system.lock);
+  if (portable::EntryOfNative(system, nativeWindow) == nullptr) return std::nullopt;
+  auto* window = static_cast<SDL_Window*>(nativeWindow);
+  int x = 0, y = 0, w = 0, h = 0;
+  portable::Sdl().SDL_GetWindowPosition(window, &x, &y);
+  portable::Sdl().SDL_GetWindowSize(window, &w, &h);
+  return Rect{x, y, x + w, y + h};
+}
+
+}  // namespace platform

@@ -341,4 +341,27 @@ Rect WorkAreaOf(const Rect& window) {
   return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }
 
+bool EnableNativeWindow(void* nativeWindow, bool enable) {
+  const HWND window = static_cast<HWND>(nativeWindow);
+  if (window == nullptr || !IsWindow(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  EnableWindow(window, enable ? TRUE : FALSE);
+  return true;
+}
+
+bool IsNativeWindowEnabled(void* nativeWindow) {
+  const HWND window = static_cast<HWND>(nativeWindow);
+  return window != nullptr && IsWindow(window) && IsWindowEnabled(window);
+}
+
+std::optional<Rect> NativeWindowBounds(void* nativeWindow) {
+  const win32::PerMonitorAwareScope aware;
+  RECT r{};
+  if (nativeWindow == nullptr || !GetWindowRect(static_cast<HWND>(nativeWindow), &r))
+    return std::nullopt;
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace platform

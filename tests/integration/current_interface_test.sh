@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The substitute host as a current player: fanhost --interface current finds the module's plug-in
 # header, initialises it with its core, drives the visualisation it registers and finalises it,
-# leaving no reference to its core behind. The settings live in the player's profile folder
-# ("Profile" beside fanhost unless --profile names one): a choice stored there is read at the next
-# start and kept, and nothing is written beside the host.
+# leaving no reference to its core behind. The settings live in the player's configuration
+# (fanhost.ini in the profile folder, "Profile" beside fanhost unless --profile names one): a choice
+# the plug-in kept in its own file there before is taken over once and the file left as it was; a
+# player without a configuration leaves the plug-in its file; nothing is written beside the host.
 # Usage: current_interface_test.sh BIN_DIR WORK_DIR
 set -euo pipefail
 bin=$1
@@ -32,11 +33,12 @@ expect_said "visualisation: Vindelux Fan"
 expect_said "Finalize -> 0"
 if grep -q "still holds" "$work/run.log"; then cat "$work/run.log"; exit 1; fi
 grep -q "^t=  1.0s  level L=" "$work/run.log" || { echo "no frames were drawn:"; cat "$work/run.log"; exit 1; }
-stored="$work/player/Profile/Vindelux Fan.ini"
-[[ -f "$stored" ]] || { echo "no settings in the default profile folder"; ls -R "$work"; exit 1; }
-[[ ! -e "$work/player/PlugIns" && ! -e "$XDG_CONFIG_HOME" ]] || { echo "settings went elsewhere:"; ls -R "$work"; exit 1; }
+config="$work/player/Profile/fanhost.ini"
+tr -d "\r" <"$config" 2>/dev/null | grep -qx "Speed=10" || { echo "no settings in the player's configuration:"; ls -R "$work"; exit 1; }
+[[ ! -e "$work/player/Profile/Vindelux Fan.ini" && ! -e "$work/player/PlugIns" && ! -e "$XDG_CONFIG_HOME" ]] ||
+  { echo "settings went elsewhere:"; ls -R "$work"; exit 1; }
 
-# A choice in a profile folder of the player's choosing is read and kept.
+# A choice the plug-in kept in the profile folder before is taken over, the file left as it was.
 mkdir -p "$work/profile"
 choice=$'[Options]\nFan=1\nBackground=4\nSpeed=20\n; mine\n'
 printf '%s' "$choice" >"$work/profile/Vindelux Fan.ini"
@@ -47,4 +49,25 @@ expect_said "profile: $work/profile/"
 if cmp -s "$work/defaults.png" "$work/chosen.png"; then
   echo "the stored choice was not read: the picture is the defaults' one"; exit 1
 fi
-echo "ok: the current interface, its visualisation and its profile folder"
+tr -d "\r" <"$work/profile/fanhost.ini" | grep -qx "Background=4" ||
+  { echo "the configuration did not take the choice over:"; cat "$work/profile/fanhost.ini"; exit 1; }
+# Afterwards the configuration's values hold, whatever the old file says.
+printf '[Options]\nFan=0\nBackground=0\nSpeed=10\n' >"$work/profile/Vindelux Fan.ini"
+run --profile "$work/profile/" --snapshot "$work/again.png"
+if cmp -s "$work/defaults.png" "$work/again.png"; then
+  echo "the old file's values were read again instead of the configuration's"; exit 1
+fi
+
+# Without a configuration the plug-in keeps its file in the profile folder, as before.
+mkdir -p "$work/plain"
+run --profile "$work/plain" --no-config-service
+expect_said "configuration: none"
+tr -d "\r" <"$work/plain/Vindelux Fan.ini" 2>/dev/null | grep -qx "Speed=10" ||
+  { echo "no settings file in the profile folder:"; ls -R "$work/plain"; exit 1; }
+[[ ! -e "$work/plain/fanhost.ini" ]] || { echo "a configuration was written"; exit 1; }
+
+# Started on a thread that never dispatches messages: the run still ends cleanly.
+run --profile "$work/plain" --init-thread none
+expect_said "the visualisation starts on a thread that never dispatches messages"
+expect_said "Finalize -> 0"
+echo "ok: the current interface, its visualisation, its configuration and its profile folder"

@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+#include <optional>
+#include <cstdlib>
 
 #include "fanhost/driven_visual.h"
 #include "fanhost/host_core.h"
 #include "fanhost/module_host.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "screen_input.h"
 #include "support/image_compare.h"
@@ -78,8 +83,10 @@ struct CurrentHost : ::testing::Test {
   }
 
   // One visualisation session with the profile folder given: the first silent frame.
-  platform::PixelBuffer FirstFrame(const std::u16string& profile) {
-    fanhost::HostCore core(profile);
+  // A player without a configuration service leaves the plug-in its own file.
+  platform::PixelBuffer FirstFrame(const std::u16string& profile, bool configService = true) {
+    fanhost::HostCore core(profile,
+                           configService ? std::make_unique<fanhost::HostConfig>() : nullptr);
     const fanhost::HeaderRef header = host.QueryHeader();
     EXPECT_EQ((*header).Initialize(header.Get(), &core), aimp::kOk);
     auto* visualization = core.Visualization();
@@ -166,7 +173,10 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       // Drawn before any resize from the drawing thread: the size Initialize gave.
       Draw(*visual, area, 0);
       visual->Resize(320, 240);
-      for (int i = 0; i < 50; ++i) Draw(*visual, area, 0);
+      // A hundred silent frames: the level drawn before the start has left the history, and
+      // neither the timer nor drawing, which turns the clock when the timer is held up, moves
+      // the fans.
+      for (int i = 0; i < 100; ++i) Draw(*visual, area, 0);
       const auto still = Draw(*visual, area, 0);
       vf::test::PumpFor(100ms);
       EXPECT_EQ(vf::test::CountDifferentPixels(Draw(*visual, area, 0), still), 0)
@@ -177,7 +187,8 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
           white += still.At(x, y).r == 255 && still.At(x, y).g == 255 && still.At(x, y).b == 255;
       EXPECT_LT(white, 320 * 240 / 10) << "the area shows no scene";
       for (int i = 0; i < 20; ++i) Draw(*visual, area, 51);
-      ASSERT_EQ(vf::test::PumpUntilTicks(2, 10s).ticks, 2u)
+      // Five ticks from a still fan at this level's step of about 0.4 frames: past frame 1.
+      ASSERT_EQ(vf::test::PumpUntilTicks(5, 10s).ticks, 5u)
           << "the clock does not tick on the initialising thread";
       EXPECT_GT(vf::test::CountDifferentPixels(Draw(*visual, area, 51), still), 1000)
           << "loud peaks did not turn the fans";
@@ -204,8 +215,9 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       EXPECT_TRUE(PumpUntil([&] { return window_test::OtherShownWindows(nullptr).empty(); }))
           << "the options window outlived the visualisation";
       EXPECT_EQ(vf::test::PumpFor(150ms), 0u) << "the clock outlived the visualisation";
-      EXPECT_NE(vf::test::ReadBytes(profile / "Vindelux Fan.ini").find("Speed="), std::string::npos)
-          << "no settings in the profile folder";
+      EXPECT_TRUE(core.Config()->Text(u"Vindelux Fan\\Speed").has_value())
+          << "no settings in the player's configuration";
+      EXPECT_FALSE(fs::exists(profile / "Vindelux Fan.ini")) << "settings in a file of their own";
       // A frame drawn after the end changes nothing and breaks nothing.
       Draw(*visual, area, 90);
     }
@@ -217,14 +229,49 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
   EXPECT_EQ(vf::test::PumpFor(150ms), 0u);
 }
 
-TEST_F(CurrentHost, KeepsItsSettingsInTheProfileFolderWhateverItsNameEndsIn) {
+// A player that starts the visualisation on a thread that never dispatches messages: the clock's
+// timer never ticks there, and the fans turn from drawing alone.
+TEST_F(CurrentHost, FansTurnFromDrawingWhenTheStartingThreadNeverPumps) {
+  fanhost::HostCore core(Folder(scratch, false));
+  const fanhost::HeaderRef header = host.QueryHeader();
+  ASSERT_EQ((*header).Initialize(header.Get(), &core), aimp::kOk);
+  auto* visualization = core.Visualization();
+  ASSERT_NE(visualization, nullptr);
+  platform::Surface area;
+  area.SetSize(320, 240);
+  {
+    auto visual = fanhost::DriveCurrent(visualization, fanhost::InitThread::NeverPumps);
+    visual->Initialize(320, 240);
+    visual->Resize(320, 240);
+    // Nor does this thread pump: only drawing, about 30 times a second, for 0.9 s.
+    auto shown = Draw(*visual, area, 0);
+    int turns = 0;
+    for (int i = 0; i < 30; ++i) {
+      std::this_thread::sleep_for(30ms);
+      auto frame = Draw(*visual, area, 80);
+      turns += vf::test::CountDifferentPixels(frame, shown) > 1000;
+      shown = std::move(frame);
+    }
+    EXPECT_GE(turns, 10) << "the fans did not turn from drawing";
+    visual->Deinitialize();
+  }
+  EXPECT_EQ((*header).Finalize(header.Get()), aimp::kOk);
+  EXPECT_EQ(core.PluginReferences(), 0u);
+}
+
+// Where the player offers no configuration, the settings stay in the profile folder's file; where
+// it does, that file's settings are taken over and the file is left as it was.
+TEST_F(CurrentHost, SettingsOfTheProfileFolderAreReadWithOrWithoutAConfiguration) {
   const platform::PixelBuffer defaults = FirstFrame(Folder(scratch / "empty", false));
   ASSERT_GT(defaults.Width(), 0);
   const struct {
     const char* folder;
     bool separator;
     int background;
-  } cases[] = {{"plain", false, 2}, {"ending-in-a-separator", true, 1}};
+    bool configService;
+  } cases[] = {{"plain", false, 2, false},
+               {"ending-in-a-separator", true, 1, false},
+               {"taken-over", false, 3, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     const fs::path profile = scratch / c.folder;
@@ -233,7 +280,8 @@ TEST_F(CurrentHost, KeepsItsSettingsInTheProfileFolderWhateverItsNameEndsIn) {
         "; the user's own line\n[Options]\nFan=0\nBackground=" + std::to_string(c.background) +
         "\nSpeed=10\n";
     vf::test::WriteBytes(profile / "Vindelux Fan.ini", stored);
-    EXPECT_GT(vf::test::CountDifferentPixels(FirstFrame(Folder(profile, c.separator)), defaults),
+    EXPECT_GT(vf::test::CountDifferentPixels(
+                  FirstFrame(Folder(profile, c.separator), c.configService), defaults),
               1000)
         << "the stored background was not read from the profile folder";
     EXPECT_EQ(vf::test::ReadBytes(profile / "Vindelux Fan.ini"), stored)
@@ -242,57 +290,289 @@ TEST_F(CurrentHost, KeepsItsSettingsInTheProfileFolderWhateverItsNameEndsIn) {
   }
 }
 
-TEST_F(CurrentHost, SettingsDialogOfThePluginListStoresTheChoiceAtOk) {
+// The user and the player's other work while a modal Show holds this thread: steps run one after
+// another from a timer of this thread, whose ticks the dialog's loop dispatches. A step answers
+// false to be tried again at the next tick; a step may itself block in a nested Show, and the
+// steps after it then run inside that one.
+class ModalScript {
+ public:
+  using Step = std::function<bool()>;
+  explicit ModalScript(std::vector<Step> steps) : FSteps(std::move(steps)) {
+    Current() = this;
+    FTimer = platform::SetTimer(20, Tick);
+  }
+  ~ModalScript() {
+    platform::KillTimer(FTimer);
+    Current() = nullptr;
+  }
+  ModalScript(const ModalScript&) = delete;
+  ModalScript& operator=(const ModalScript&) = delete;
+  bool Finished() const { return FNext == FSteps.size(); }
+  std::size_t StepsTaken() const { return FNext; }
+
+ private:
+  static ModalScript*& Current() {
+    static ModalScript* current = nullptr;
+    return current;
+  }
+  static void VF_STDCALL Tick(platform::WindowHandle, std::uint32_t, platform::TimerId,
+                              std::uint32_t) {
+    if (ModalScript* script = Current()) script->Next();
+  }
+  void Next() {
+    if (FNext >= FSteps.size()) return;
+    const std::size_t step = FNext++;
+    if (!FSteps[step]()) FNext = step;
+  }
+
+  std::vector<Step> FSteps;
+  std::size_t FNext = 0;
+  platform::TimerId FTimer = 0;
+};
+
+// The player's plug-in list: a window of the player's that owns the settings dialog, and what of
+// the user's input reaches it.
+struct PluginListWindow {
+  int clicks = 0;
+  std::unique_ptr<platform::PopupWindow> window;
+  Rect bounds;
+
+  PluginListWindow() {
+    platform::PopupWindowStyle style;
+    style.ClientWidth = 400;
+    style.ClientHeight = 300;
+    style.TopMost = false;
+    style.NoTaskbarEntry = false;
+    window = platform::PopupWindow::Create(style, [this](const platform::WindowEvent& event) {
+      if (event.Type == platform::WindowEvent::Kind::MouseDown) ++clicks;
+    });
+    if (!window) return;
+    platform::PixelBuffer grey(400, 300);
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) grey.At(x, y) = {200, 200, 200, 255};
+    window->Present(grey);
+    window->MoveTo(350, 250);
+    window->Show();
+    bounds = window->Bounds();
+  }
+  void* Native() const { return window->NativeHandle(); }
+  // A spot of the window that the dialog centred over it leaves free.
+  Point FreeSpot() const { return {bounds.Left + 20, bounds.Top + 20}; }
+};
+
+// Steps of a user's hand: to a point, then a press and a release there.
+std::vector<ModalScript::Step> ClickAt(Point at) {
+  return {[at] {
+            window_test::MovePointer(at);
+            return true;
+          },
+          [at] { return platform::CursorPos() == at; },
+          [] {
+            window_test::PressButton(MouseButton::Left);
+            return true;
+          },
+          [] {
+            window_test::ReleaseButton(MouseButton::Left);
+            return true;
+          }};
+}
+
+struct ModalSettings : CurrentHost {
   const fs::path profile = scratch / "profile";
-  fs::create_directories(profile);
-  fanhost::HostCore core(Folder(profile, true));
-  const fanhost::HeaderRef header = host.QueryHeader();
-  ASSERT_EQ((*header).Initialize(header.Get(), &core), aimp::kOk);
-  void* object = nullptr;
-  ASSERT_EQ((*header).Unknown.QueryInterface(aimp::AsUnknown(header.Get()),
-                                             &aimp::kIidAIMPExternalSettingsDialog, &object),
-            aimp::kOk);
-  auto* dialog = static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
-  // Shown while no visualisation runs, as from the player's plug-in list, whose window owns it
-  // where windows have owners.
-#ifdef _WIN32
-  const HWND parent = CreateWindowExW(0, L"STATIC", L"plug-ins", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      600, 400, 200, 100, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(parent, nullptr);
-#else
-  void* const parent = nullptr;
-#endif
-  const Point pointer{300, 150};
-  window_test::MovePointer(pointer);
-  ASSERT_TRUE(PumpUntil([&] { return platform::CursorPos() == pointer; }));
-  dialog->Vtbl->Show(dialog, parent);
-  std::vector<Rect> shown;
-  ASSERT_TRUE(PumpUntil([&] {
-    return (shown = window_test::OtherShownWindows(parent)).size() == 1;
-  })) << "the settings dialog did not show";
-#ifdef _WIN32
-  OwnerSearch search{parent};
-  EnumThreadWindows(GetCurrentThreadId(), FindOwnerOfShownWindow,
-                    reinterpret_cast<LPARAM>(&search));
-  EXPECT_EQ(search.owner, parent) << "the dialog is not owned by the player's window";
-#endif
-  const Rect options = shown[0];
-  window_test::MovePointer({options.Left + 178, options.Top + 64});
-  EXPECT_TRUE(PumpUntil([&] {
-    return platform::CursorPos() == Point{options.Left + 178, options.Top + 64};
-  }));
+  std::unique_ptr<fanhost::HostCore> core;
+  std::optional<fanhost::HeaderRef> header;
+  aimp::IAIMPExternalSettingsDialog* dialog = nullptr;
+  PluginListWindow parent;
+
+  void SetUp() override {
+    CurrentHost::SetUp();
+    ASSERT_TRUE(parent.window) << "no window for the plug-in list";
+    fs::create_directories(profile);
+    core = std::make_unique<fanhost::HostCore>(Folder(profile, true));
+    header.emplace(host.QueryHeader());
+    ASSERT_EQ(Initialize(), aimp::kOk);
+    void* object = nullptr;
+    ASSERT_EQ((**header).Unknown.QueryInterface(aimp::AsUnknown(header->Get()),
+                                                &aimp::kIidAIMPExternalSettingsDialog, &object),
+              aimp::kOk);
+    dialog = static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
+    std::vector<Rect> shown;
+    ASSERT_TRUE(PumpUntil([&] {
+      return (shown = window_test::OtherShownWindows(nullptr)).size() == 1;
+    })) << "the plug-in list did not show";
+    parent.bounds = shown[0];
+  }
+  void TearDown() override {
+    if (dialog != nullptr) dialog->Vtbl->Unknown.Release(aimp::AsUnknown(dialog));
+    if (header) {
+      EXPECT_EQ(Finalize(), aimp::kOk);
+    }
+    if (core) {
+      EXPECT_EQ(core->PluginReferences(), 0u);
+    }
+  }
+  void Show() { dialog->Vtbl->Show(dialog, parent.Native()); }
+  aimp::HResult Initialize() { return (**header).Initialize(header->Get(), core.get()); }
+  aimp::HResult Finalize() { return (**header).Finalize(header->Get()); }
+  // The one shown window besides the plug-in list: the dialog.
+  std::optional<Rect> Dialog() const {
+    auto shown = window_test::OtherShownWindows(parent.Native());
+    if (shown.size() != 1) return std::nullopt;
+    return shown[0];
+  }
+};
+
+TEST_F(ModalSettings, ShowRunsTheDialogOverADisabledOwnerUntilOkStoresTheChoice) {
+  std::optional<Rect> shown;
+  bool ownerDisabled = false;
+  bool secondDialog = false;
+  std::vector<ModalScript::Step> steps = {[&] { return (shown = Dialog()).has_value(); },
+                                          [&] {
+                                            ownerDisabled =
+                                                !platform::IsNativeWindowEnabled(parent.Native());
+                                            return true;
+                                          }};
+  // A click on the plug-in list while the dialog runs reaches nothing.
+  for (auto& step : ClickAt(parent.FreeSpot())) steps.push_back(step);
+  steps.push_back([&] {
+    // Where another top-level window appeared, the click went through to the player.
+    secondDialog = window_test::OtherShownWindows(parent.Native()).size() > 1;
+    window_test::MovePointer({shown->Left + 178, shown->Top + 64});
+    return true;
+  });
+  steps.push_back([&] {
+    return platform::CursorPos() == Point{shown->Left + 178, shown->Top + 64};
+  });
+  steps.push_back([] {
+    window_test::PressButton(MouseButton::Left);
+    return true;
+  });
+  steps.push_back([] {
+    window_test::ReleaseButton(MouseButton::Left);
+    return true;
+  });
+  {
+    ModalScript script(std::move(steps));
+    Show();
+    EXPECT_TRUE(script.Finished()) << "Show returned before Ok, at step " << script.StepsTaken();
+  }
+  ASSERT_TRUE(shown.has_value());
+  // Centred over its owner, within the rounding of halves.
+  const Point dialogCentre{(shown->Left + shown->Right) / 2, (shown->Top + shown->Bottom) / 2};
+  const Point ownerCentre{(parent.bounds.Left + parent.bounds.Right) / 2,
+                          (parent.bounds.Top + parent.bounds.Bottom) / 2};
+  EXPECT_LE(std::abs(dialogCentre.X - ownerCentre.X), 1);
+  EXPECT_LE(std::abs(dialogCentre.Y - ownerCentre.Y), 1);
+  EXPECT_TRUE(ownerDisabled) << "the owner took input while the dialog ran";
+  EXPECT_FALSE(secondDialog);
+  EXPECT_EQ(parent.clicks, 0) << "a click reached the disabled owner";
+  EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()))
+      << "the owner stayed disabled after Show";
+  EXPECT_FALSE(Dialog().has_value()) << "Show returned with the dialog open";
+  EXPECT_EQ(core->Config()->Text(u"Vindelux Fan\\Speed"), u"10") << "Ok stored nothing";
+  EXPECT_FALSE(fs::exists(profile / "Vindelux Fan.ini")) << "stored in a file of its own";
+  // The owner takes the user's clicks again.
+  window_test::MovePointer(parent.FreeSpot());
+  ASSERT_TRUE(PumpUntil([&] { return platform::CursorPos() == parent.FreeSpot(); }));
   window_test::PressButton(MouseButton::Left);
   window_test::ReleaseButton(MouseButton::Left);
-  EXPECT_TRUE(PumpUntil([&] { return window_test::OtherShownWindows(parent).empty(); }))
-      << "Ok did not close it";
-  EXPECT_TRUE(PumpUntil([&] { return fs::exists(profile / "Vindelux Fan.ini"); }))
-      << "Ok stored nothing";
-  dialog->Vtbl->Unknown.Release(aimp::AsUnknown(dialog));
-  EXPECT_EQ((*header).Finalize(header.Get()), aimp::kOk);
-  EXPECT_EQ(core.PluginReferences(), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return parent.clicks == 1; })) << "the owner takes no clicks";
+}
+
 #ifdef _WIN32
-  DestroyWindow(parent);
+TEST_F(ModalSettings, TheDialogIsOwnedByThePlayersWindow) {
+  HWND owner = nullptr;
+  ModalScript script({[&] { return Dialog().has_value(); },
+                      [&] {
+                        OwnerSearch search{static_cast<HWND>(parent.Native())};
+                        EnumThreadWindows(GetCurrentThreadId(), FindOwnerOfShownWindow,
+                                          reinterpret_cast<LPARAM>(&search));
+                        owner = search.owner;
+                        return true;
+                      },
+                      [&] {
+                        Finalize();
+                        return true;
+                      }});
+  Show();
+  EXPECT_EQ(owner, parent.Native());
+}
+
+// The player asked to quit while the dialog runs: the dialog ends unstored, and the request is
+// handed on to the player's own loop with its code.
+TEST_F(ModalSettings, AQuitRequestEndsTheDialogAndIsHandedOn) {
+  ModalScript script({[&] { return Dialog().has_value(); },
+                      [] {
+                        PostQuitMessage(7);
+                        return true;
+                      }});
+  Show();
+  EXPECT_TRUE(script.Finished());
+  // Looked for before anything else pumps, which would take it.
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+      << "the quit request was swallowed";
+  EXPECT_EQ(message.wParam, 7u);
+  EXPECT_FALSE(Dialog().has_value());
+  EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()));
+  EXPECT_FALSE(core->Config()->Text(u"Vindelux Fan\\Speed").has_value());
+}
 #endif
+
+// A second Show while the dialog runs brings it forward and returns only when it closes; the
+// player finalising the plug-in meanwhile, from another thread or from a message of this one,
+// closes it unstored, and both Shows return.
+TEST_F(ModalSettings, ASecondShowWaitsForTheOpenDialogThatFinalizeCloses) {
+  for (const bool fromAnotherThread : {true, false}) {
+    SCOPED_TRACE(fromAnotherThread ? "from another thread" : "from a message");
+    int shownDuringSecond = 0;
+    bool secondReturned = false;
+    std::optional<Rect> first, during;
+    std::thread finalizer;
+    {
+      ModalScript script({[&] { return (first = Dialog()).has_value(); },
+                          // The pointer away from the dialog: the second Show leaves it in place.
+                          [&] {
+                            window_test::MovePointer({40, 40});
+                            return true;
+                          },
+                          [&] {
+                            return platform::CursorPos() == Point{40, 40};
+                          },
+                          [&] {
+                            Show();
+                            secondReturned = true;
+                            return true;
+                          },
+                          // Inside the second Show: still the one dialog, where it was.
+                          [&] {
+                            shownDuringSecond = static_cast<int>(
+                                window_test::OtherShownWindows(parent.Native()).size());
+                            during = Dialog();
+                            return true;
+                          },
+                          [&] {
+                            if (fromAnotherThread)
+                              finalizer = std::thread([&] { Finalize(); });
+                            else
+                              Finalize();
+                            return true;
+                          }});
+      Show();
+      EXPECT_TRUE(script.Finished()) << "Show returned at step " << script.StepsTaken();
+    }
+    if (finalizer.joinable()) finalizer.join();
+    EXPECT_TRUE(secondReturned);
+    EXPECT_EQ(shownDuringSecond, 1) << "the second Show opened another dialog";
+    EXPECT_EQ(first, during) << "the second Show moved the dialog";
+    EXPECT_TRUE(PumpUntil([&] { return !Dialog().has_value(); }));
+    EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()));
+    EXPECT_FALSE(core->Config()->Text(u"Vindelux Fan\\Speed").has_value())
+        << "a dialog closed by Finalize stored its choice";
+    EXPECT_EQ(core->PluginReferences(), 0u);
+    // Initialised again for the next case, as a player re-enables the plug-in.
+    ASSERT_EQ(Initialize(), aimp::kOk);
+  }
 }
 
 }  // namespace

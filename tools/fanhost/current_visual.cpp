@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -62,10 +63,14 @@ class VisualizationThread {
 
 class CurrentVisual final : public DrivenVisual {
  public:
-  explicit CurrentVisual(aimp::IAIMPExtensionEmbeddedVisualization* visualization)
-      : FSelf(visualization), FSlots(*visualization->Vtbl) {}
+  CurrentVisual(aimp::IAIMPExtensionEmbeddedVisualization* visualization, InitThread initThread)
+      : FSelf(visualization), FSlots(*visualization->Vtbl) {
+    if (initThread == InitThread::NeverPumps) FSilentThread.emplace();
+  }
   void Initialize(int width, int height) override {
-    std::printf("Initialize -> %d\n", FSlots.Initialize(FSelf, width, height));
+    aimp::HResult answered = aimp::kFail;
+    OnInitThread([&] { answered = FSlots.Initialize(FSelf, width, height); });
+    std::printf("Initialize -> %d\n", answered);
   }
   void Resize(int width, int height) override {
     FThread.Run([&] { FSlots.Resize(FSelf, width, height); });
@@ -75,12 +80,25 @@ class CurrentVisual final : public DrivenVisual {
     FThread.Run([&] { FSlots.Draw(FSelf, dc, &record); });
   }
   void Click(int x, int y) override { FSlots.Click(FSelf, x, y, aimp::kVisualClickButtonLeft); }
-  void Deinitialize() override { FSlots.Finalize(FSelf); }
+  void Deinitialize() override {
+    OnInitThread([&] { FSlots.Finalize(FSelf); });
+  }
 
  private:
+  template <typename Work>
+  void OnInitThread(Work&& work) {
+    if (FSilentThread)
+      FSilentThread->Run(work);
+    else
+      work();
+  }
+
   aimp::IAIMPExtensionEmbeddedVisualization* FSelf;
   const aimp::IAIMPExtensionEmbeddedVisualizationVtbl& FSlots;
   VisualizationThread FThread;
+  // A thread of the player's that starts and stops the visualisation and never dispatches a
+  // message, so the clock's timer it makes never ticks.
+  std::optional<VisualizationThread> FSilentThread;
 };
 
 }  // namespace
@@ -101,9 +119,9 @@ aimp::TAIMPCurrentVisualData CurrentVisualData(const aimp::TAIMPVisualData& data
   return out;
 }
 
-std::unique_ptr<DrivenVisual> DriveCurrent(
-    aimp::IAIMPExtensionEmbeddedVisualization* visualization) {
-  return std::make_unique<CurrentVisual>(visualization);
+std::unique_ptr<DrivenVisual> DriveCurrent(aimp::IAIMPExtensionEmbeddedVisualization* visualization,
+                                           InitThread initThread) {
+  return std::make_unique<CurrentVisual>(visualization, initThread);
 }
 
 }  // namespace fanhost

@@ -6,8 +6,21 @@
 
 #include "fanhost/audio_analysis.h"
 #include "platform/message_pump.h"
+#include "platform/timer.h"
 
 namespace fanhost {
+
+namespace {
+
+// The frame source while a modal dialog holds the loop up; a timer's callback takes no context.
+thread_local const std::function<void()>* tModalFrame = nullptr;
+
+void VF_STDCALL ModalFrameTick(platform::WindowHandle, std::uint32_t, platform::TimerId,
+                               std::uint32_t) {
+  if (tModalFrame != nullptr) (*tModalFrame)();
+}
+
+}  // namespace
 
 DriveSummary Drive(DrivenVisual& visual, const StereoAudio& audio, Playback& playback,
                    Presenter& presenter, const DriveSettings& settings) {
@@ -22,13 +35,30 @@ DriveSummary Drive(DrivenVisual& visual, const StereoAudio& audio, Playback& pla
   long framesThisSecond = 0;
   long levelSumL = 0, levelSumR = 0;
   bool clicked = !settings.clickAfterOneSecond;
+  bool dialogShown = !settings.settingsDialogAfterOneSecond;
   std::size_t position = 0;
   aimp::TAIMPVisualData data{};
   long frame = 0;
 
+  // The modal dialog: frames from a timer while it runs, as long as the track lasts.
+  std::function<void()> renderFrame;
+  const auto showDialog = [&] {
+    const std::function<void()> modalFrame = [&] {
+      if (!summary.quit && !playback.Finished(frame)) renderFrame();
+    };
+    tModalFrame = &modalFrame;
+    const platform::TimerId timer =
+        platform::SetTimer(static_cast<std::uint32_t>(1000 / settings.fps), ModalFrameTick);
+    std::puts("settings dialog: open");
+    settings.settingsDialogAfterOneSecond(presenter.NativeWindow());
+    std::puts("settings dialog: closed");
+    if (timer != 0) platform::KillTimer(timer);
+    tModalFrame = nullptr;
+  };
+
   // One frame: the record of what is heard now, rendered and presented; the status line once a
   // second.
-  const auto renderFrame = [&] {
+  renderFrame = [&] {
     position = playback.Position(frame);
     if (playback.Paused()) {
       // A paused player hands out silence: nothing is heard.
@@ -46,6 +76,10 @@ DriveSummary Drive(DrivenVisual& visual, const StereoAudio& audio, Playback& pla
     if (!clicked && position >= audio.sampleRate) {
       clicked = true;
       visual.Click(presenter.Width() / 2, presenter.Height() / 2);
+    }
+    if (!dialogShown && position >= audio.sampleRate) {
+      dialogShown = true;
+      showDialog();
     }
     if (framesThisSecond == settings.fps) {
       const auto now = std::chrono::steady_clock::now();

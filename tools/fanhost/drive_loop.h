@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "fanhost/audio.h"
 #include "fanhost/driven_visual.h"
 #include "fanhost/playback.h"
@@ -15,6 +17,10 @@ struct DriveSettings {
   // Clicks the middle of the area once, a second into the track, as a user opening the
   // plug-in's options would.
   bool clickAfterOneSecond = false;
+  // The plug-in list's settings dialog, opened a second into the track (after the click, where
+  // both are asked for) with the area's window as its owner. It runs modally: frames go on from
+  // a timer of this thread, whose messages the dialog dispatches, until it returns.
+  std::function<void(void* ownerWindow)> settingsDialogAfterOneSecond;
 };
 
 struct DriveSummary {

@@ -25,11 +25,15 @@ class DrivenVisual {
 // A first-generation plug-in object, every call on the calling thread.
 std::unique_ptr<DrivenVisual> DriveFirstGeneration(const PluginRef& plugin);
 
-// A current visualisation as its player drives it: started, clicked and stopped on the player's
-// interface thread, drawn and resized from a visualisation thread of the player's own. The
-// caller keeps the visualisation alive for as long as the adapter lives.
-std::unique_ptr<DrivenVisual> DriveCurrent(
-    aimp::IAIMPExtensionEmbeddedVisualization* visualization);
+// Where a current player starts and stops its visualisation: on its interface thread, which
+// dispatches messages, or on a thread of its own that never does.
+enum class InitThread { Interface, NeverPumps };
+
+// A current visualisation as its player drives it: started and stopped on the thread chosen,
+// clicked on the player's interface thread, drawn and resized from a visualisation thread of the
+// player's own. The caller keeps the visualisation alive for as long as the adapter lives.
+std::unique_ptr<DrivenVisual> DriveCurrent(aimp::IAIMPExtensionEmbeddedVisualization* visualization,
+                                           InitThread initThread = InitThread::Interface);
 
 // The first generation's record in the current interface's terms (peaks 0 .. 1 for levels
 // 0 .. 100, the spectrum and the wave form scaled alike).

@@ -171,13 +171,7 @@ HostCore& Core(aimp::IAIMPCore* view) { return *static_cast<HostCore*>(view); }
 
 aimp::HResult VF_STDCALL CoreQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid,
                                             void** object) {
-  if (object == nullptr) return aimp::kPointer;
-  *object = nullptr;
-  if (iid == nullptr || (*iid != aimp::kIidUnknown && *iid != aimp::kIidAIMPCore))
-    return aimp::kNoInterface;
-  Core(self).AddRef();
-  *object = self;
-  return aimp::kOk;
+  return Core(self).QueryInterface(iid, object);
 }
 std::uint32_t VF_STDCALL CoreAddRef(aimp::IUnknown* self) { return Core(self).AddRef(); }
 std::uint32_t VF_STDCALL CoreRelease(aimp::IUnknown* self) { return Core(self).Release(); }
@@ -223,8 +217,28 @@ std::u16string TextOf(aimp::IAIMPString* text) {
   return {data, static_cast<std::size_t>(length)};
 }
 
-HostCore::HostCore(std::u16string profileFolder)
-    : aimp::IAIMPCore{&kCoreSlots}, FProfileFolder(std::move(profileFolder)) {}
+HostCore::HostCore(std::u16string profileFolder, std::unique_ptr<HostConfig> config)
+    : aimp::IAIMPCore{&kCoreSlots},
+      FProfileFolder(std::move(profileFolder)),
+      FConfig(std::move(config)) {}
+
+// The player's services are reached by asking the core for them.
+aimp::HResult HostCore::QueryInterface(const aimp::Guid* iid, void** object) {
+  if (object == nullptr) return aimp::kPointer;
+  *object = nullptr;
+  if (iid == nullptr) return aimp::kNoInterface;
+  if (*iid == aimp::kIidUnknown || *iid == aimp::kIidAIMPCore) {
+    AddRef();
+    *object = static_cast<aimp::IAIMPCore*>(this);
+    return aimp::kOk;
+  }
+  if (*iid == aimp::kIidAIMPServiceConfig && FConfig) {
+    FConfig->AddRef();
+    *object = static_cast<aimp::IAIMPServiceConfig*>(FConfig.get());
+    return aimp::kOk;
+  }
+  return aimp::kNoInterface;
+}
 
 HostCore::~HostCore() {
   // A plug-in that never unregistered: the core lets go of it with the player.

@@ -2,13 +2,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "fanhost/host_config.h"
 #include "host/aimp_current_sdk.h"
 
 // What a current player's core offers a plug-in, as far as a visualisation uses it: text objects,
-// the profile folder, and the place where the plug-in registers its visualisation.
+// the profile folder, the common configuration, and the place where the plug-in registers its
+// visualisation.
 namespace fanhost {
 
 // A new text object of the player's holding one reference for the caller.
@@ -18,15 +21,22 @@ std::u16string TextOf(aimp::IAIMPString* text);
 
 class HostCore final : public aimp::IAIMPCore {
  public:
-  explicit HostCore(std::u16string profileFolder);
+  // A null configuration: a player that offers none.
+  explicit HostCore(std::u16string profileFolder,
+                    std::unique_ptr<HostConfig> config = std::make_unique<HostConfig>());
   ~HostCore();
   HostCore(const HostCore&) = delete;
   HostCore& operator=(const HostCore&) = delete;
 
   // The visualisation the plug-in registered, held by the core; null before or after.
   aimp::IAIMPExtensionEmbeddedVisualization* Visualization() const { return FVisualization; }
-  // The plug-in's references to the core: none are left once it has finalised.
-  std::uint32_t PluginReferences() const { return FRefCount; }
+  // The plug-in's references to the core and its configuration: none are left once it has
+  // finalised.
+  std::uint32_t PluginReferences() const {
+    return FRefCount + (FConfig ? FConfig->PluginReferences() : 0);
+  }
+  HostConfig* Config() const { return FConfig.get(); }
+  aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
 
   std::uint32_t AddRef() { return ++FRefCount; }
   // The core lives as long as the player, whatever its count says.
@@ -39,6 +49,7 @@ class HostCore final : public aimp::IAIMPCore {
  private:
   std::atomic<std::uint32_t> FRefCount{0};
   std::u16string FProfileFolder;
+  std::unique_ptr<HostConfig> FConfig;
   aimp::IAIMPExtensionEmbeddedVisualization* FVisualization = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -133,7 +134,8 @@ std::unique_ptr<platform::AudioInput> OpenCapture(const fanhost::Options& option
 // Plays to the visualisation, the track or what is heard, in a window or off screen, and says how
 // it went. The exit code.
 int Play(fanhost::DrivenVisual& visual, const fanhost::Options& options,
-         const fanhost::StereoAudio& audio, std::unique_ptr<platform::AudioInput> input) {
+         const fanhost::StereoAudio& audio, std::unique_ptr<platform::AudioInput> input,
+         std::function<void(void*)> settingsDialog = {}) {
   auto [presenter, inWindow] = MakePresenter(options);
   if (!inWindow && input && options.seconds == 0.0) return Fail(fanhost::kCaptureNeedsSeconds);
 
@@ -148,7 +150,8 @@ int Play(fanhost::DrivenVisual& visual, const fanhost::Options& options,
     playback = MakeTrackPlayback(options, audio, inWindow);
   }
   const auto summary =
-      fanhost::Drive(visual, *heard, *playback, *presenter, {options.fps, options.optionsDemo});
+      fanhost::Drive(visual, *heard, *playback, *presenter,
+                     {options.fps, options.optionsDemo, std::move(settingsDialog)});
   std::printf("Deinitialize; %ld frames rendered, %u clock ticks in %.1f s %s%s\n", summary.frames,
               summary.ticks, summary.seconds, options.capture ? "of sound heard" : "of the track",
               summary.quit ? " (stopped by the user)" : "");
@@ -181,7 +184,12 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
   // A player makes its profile folder; where it cannot, the plug-in finds its own place.
   std::error_code error;
   fs::create_directories(profile, error);
-  fanhost::HostCore core(platform::Utf8ToUtf16(profile.string()));
+  // The player's own configuration file beside its plug-ins' files in the profile folder.
+  fanhost::HostCore core(platform::Utf8ToUtf16(profile.string()),
+                         options.configService
+                             ? std::make_unique<fanhost::HostConfig>(
+                                   platform::Utf8ToUtf16((profile / "fanhost.ini").string()))
+                             : nullptr);
   int code = 0;
   {
     const fanhost::HeaderRef header = host.QueryHeader();
@@ -194,6 +202,8 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
                 fanhost::Narrow(slots.InfoGet(self, aimp::kPluginInfoAuthor)).c_str(),
                 slots.InfoGetCategories(self));
     std::printf("profile: %s\n", profile.string().c_str());
+    std::printf("configuration: %s\n",
+                options.configService ? (profile / "fanhost.ini").string().c_str() : "none");
     const aimp::HResult initialized = slots.Initialize(self, &core);
     auto* visualization = core.Visualization();
     if (initialized != aimp::kOk || visualization == nullptr) {
@@ -206,7 +216,28 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
       std::printf("visualisation: %s\n", platform::Utf16ToUtf8(fanhost::TextOf(name)).c_str());
       name->Vtbl->Unknown.Release(aimp::AsUnknown(name));
     }
-    code = Play(*fanhost::DriveCurrent(visualization), options, audio, std::move(input));
+    // The plug-in list's dialog, as the player shows it: modal, owned by the player's window.
+    std::function<void(void*)> settingsDialog;
+    if (options.settingsDialog) {
+      settingsDialog = [&](void* owner) {
+        void* dialog = nullptr;
+        if (slots.Unknown.QueryInterface(aimp::AsUnknown(self),
+                                         &aimp::kIidAIMPExternalSettingsDialog,
+                                         &dialog) != aimp::kOk) {
+          std::puts("the plug-in has no settings dialog");
+          return;
+        }
+        auto* settings = static_cast<aimp::IAIMPExternalSettingsDialog*>(dialog);
+        settings->Vtbl->Show(settings, owner);
+        settings->Vtbl->Unknown.Release(aimp::AsUnknown(settings));
+      };
+    }
+    const auto initThread = options.initOnSilentThread ? fanhost::InitThread::NeverPumps
+                                                       : fanhost::InitThread::Interface;
+    if (options.initOnSilentThread)
+      std::puts("the visualisation starts on a thread that never dispatches messages");
+    code = Play(*fanhost::DriveCurrent(visualization, initThread), options, audio, std::move(input),
+                std::move(settingsDialog));
     std::printf("Finalize -> %d\n", slots.Finalize(self));
   }  // the final Release
   if (core.PluginReferences() != 0)

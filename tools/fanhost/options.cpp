@@ -45,6 +45,7 @@ void PrintUsage() {
       "               [--snapshot FILE.png] [--record FILE.png] [--record-fps N]\n"
       "               [--headless] [--options-demo] [--capture] [--capture-device NAME]\n"
       "               [--list-devices] [--interface first|current] [--profile DIR]\n"
+      "               [--no-config-service] [--init-thread interface|none] [--settings-dialog]\n"
       "Plays the built-in default track unless --wav is given, in a window where there is a\n"
       "display (Space pauses, F or a double click toggles full screen, Esc or Q quits) and off\n"
       "screen otherwise or with --headless. --snapshot writes the last frame, --record (off\n"
@@ -57,8 +58,12 @@ void PrintUsage() {
       "listens to that source instead; --list-devices lists the sources and the one --capture "
       "uses.\n"
       "--interface current drives the module as a current player does, through its plug-in header\n"
-      "and the visualisation it registers, drawn from a thread of its own; its settings go to the\n"
-      "profile folder (--profile, by default the folder \"Profile\" beside fanhost).");
+      "and the visualisation it registers, drawn from a thread of its own. Its core offers the\n"
+      "player's common configuration, kept in fanhost.ini in the profile folder (--profile, by\n"
+      "default the folder \"Profile\" beside fanhost); --no-config-service offers none, and the\n"
+      "plug-in keeps its own file there. --init-thread none starts and stops the visualisation on\n"
+      "a thread that never dispatches messages. --settings-dialog opens the plug-in's settings\n"
+      "from the plug-in list a second into the track, as a modal dialog over the window.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -73,6 +78,20 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     if (arg == "--help" || arg == "-h") {
       error = "help";
       return false;
+    } else if (arg == "--no-config-service") {
+      options.configService = false;
+      continue;
+    } else if (arg == "--settings-dialog") {
+      options.settingsDialog = true;
+      continue;
+    } else if (arg == "--init-thread") {
+      if (!needsValue()) return false;
+      const std::string name = value;
+      if (name != "interface" && name != "none") {
+        error = "--init-thread is interface or none, not " + name;
+        return false;
+      }
+      options.initOnSilentThread = name == "none";
     } else if (arg == "--headless" || arg == "--options-demo" || arg == "--capture" ||
                arg == "--list-devices") {
       (arg == "--headless"       ? options.headless
@@ -122,6 +141,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   if (options.listDevices) return true;
   if (options.capture && !options.wav.empty()) {
     error = "--capture and --wav exclude each other: the sound comes from one of them";
+    return false;
+  }
+  if ((options.settingsDialog || options.initOnSilentThread) && !options.currentInterface) {
+    error = "--settings-dialog and --init-thread are for --interface current";
     return false;
   }
   if (options.capture && options.headless && options.seconds == 0.0) {

@@ -20,8 +20,11 @@ struct Options {
   bool capture = false;       // listen to what the machine plays instead of a track
   std::string captureDevice;  // listen to this source instead; empty: the default output's monitor
   bool listDevices = false;   // list the sources to listen to, and nothing else
-  bool currentInterface = false;  // drive the module through its current interface's export
-  std::string profile;            // the current interface's profile folder; empty: beside fanhost
+  bool currentInterface = false;    // drive the module through its current interface's export
+  std::string profile;              // the current interface's profile folder; empty: beside fanhost
+  bool configService = true;        // the current player's core offers its common configuration
+  bool initOnSilentThread = false;  // start the visualisation on a thread that never pumps
+  bool settingsDialog = false;      // open the plug-in list's settings dialog a second in
 };
 
 // Off screen nothing but --seconds ends a capture.

@@ -26,6 +26,9 @@ class Presenter {
   virtual platform::DeviceContext DC() = 0;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // The window the area lives in (an HWND on Windows, the platform's window elsewhere), for the
+  // dialogs it owns; null off screen.
+  virtual void* NativeWindow() const { return nullptr; }
   // Where the user's requests go; an off-screen area has none.
   virtual void OnInput(HostInputHandler) {}
   // Called after every render call with the frame's number.

@@ -19,6 +19,7 @@ class WindowPresenter final : public Presenter {
   platform::DeviceContext DC() override { return FArea.DC(); }
   int Width() const override { return FArea.Width(); }
   int Height() const override { return FArea.Height(); }
+  void* NativeWindow() const override { return FWindow->NativeHandle(); }
   void OnInput(HostInputHandler handler) override { FOnInput = std::move(handler); }
   void FramePainted(long frame) override;
   bool Finish() override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/api.h"
@@ -148,5 +149,14 @@ VF_PLATFORM_API Point CursorPos();
 
 // The work area (the screen less task bars and docks) of the monitor nearest to the rectangle.
 VF_PLATFORM_API Rect WorkAreaOf(const Rect& window);
+
+// A host's window by its native handle (an HWND on Windows, a platform window's SDL window
+// elsewhere), as a dialog treats its owner. A disabled window takes no pointer or key input and
+// no close request until it is enabled again. False when there is no such window.
+VF_PLATFORM_API bool EnableNativeWindow(void* nativeWindow, bool enable);
+// False also when there is no such window.
+VF_PLATFORM_API bool IsNativeWindowEnabled(void* nativeWindow);
+// The window's rectangle on the screen; none when there is no such window.
+VF_PLATFORM_API std::optional<Rect> NativeWindowBounds(void* nativeWindow);
 
 }  // namespace platform

@@ -141,6 +141,69 @@ TEST_F(ClockFixture, NoFramesMeansNoTick) {
   EXPECT_EQ(Load(state->TickCounter1), 0);
 }
 
+// Drawing turns the clock only while its timer has been silent for more than four periods, then
+// by the ticks the timer would have run over the same time, never more than a capped handful at
+// once, and it stops as soon as the timer ticks again.
+struct DrawnClock : ClockFixture {
+  std::unique_ptr<TClockPace> pace = std::make_unique<TClockPace>();
+  // Starts near the tick count's wrap, which the pace must count across.
+  static constexpr std::uint32_t kStart = 0xFFFFFF00u;
+
+  void SetUp() override {
+    FillLeft(51);
+    Store(state->Speed, 30);
+    Store(state->FramesCount, 31);
+    StartClockPace(*pace, kStart);
+  }
+  // Draws every `period` ms for `duration` ms from `from`; the ticks the drawing ran.
+  std::uint32_t DrawEvery(std::uint32_t from, std::uint32_t period, std::uint32_t duration) {
+    std::uint32_t ticks = 0;
+    for (std::uint32_t t = period; t <= duration; t += period)
+      ticks += TurnClockFromDraw(*pace, *state, from + t);
+    return ticks;
+  }
+};
+
+TEST_F(DrawnClock, ASilentTimerLeavesTheClockToDrawingAtTheTimersPace) {
+  EXPECT_EQ(DrawEvery(kStart, 10, kDrawnClockSilenceMs), 0u) << "drawn before the silence";
+  for (const std::uint32_t period : {16u, 33u, 50u, 100u}) {
+    SCOPED_TRACE(period);
+    StartClockPace(*pace, kStart);
+    auto twin = std::make_unique<TAnimationState>();
+    for (auto& entry : twin->LevelHistoryL) Store(entry, 51);
+    Store(twin->Speed, 30);
+    Store(twin->FramesCount, 31);
+    Store(state->TickCounter1, 0);
+    const std::uint32_t ran = DrawEvery(kStart, period, 3000);
+    // The timer would have ticked 100 times in 3 s; drawing runs the ticks due by its last frame.
+    const std::uint32_t due = (3000 / period * period) / kFrameClockIntervalMs;
+    EXPECT_LE(ran, due);
+    EXPECT_GE(ran + 1, due);
+    for (std::uint32_t i = 0; i < ran; ++i) FrameClockStep(*twin);
+    EXPECT_EQ(Load(state->Frame1), Load(twin->Frame1)) << "the ticks were not the timer's ticks";
+  }
+}
+
+TEST_F(DrawnClock, ATickingTimerKeepsTheClockAndAPauseMakesNoBurst) {
+  // The timer ticks every period: drawing in between never runs a tick.
+  std::uint32_t ran = 0;
+  for (std::uint32_t t = 0; t < 1000; t += 10) {
+    if (t % kFrameClockIntervalMs == 0) NoteTimerTick(*pace, kStart + t);
+    ran += TurnClockFromDraw(*pace, *state, kStart + t + 5);
+  }
+  EXPECT_EQ(ran, 0u);
+  // It falls silent, drawing takes over, the timer ticks again: drawing stops at once.
+  EXPECT_GT(DrawEvery(kStart + 1000, 33, 500), 0u);
+  NoteTimerTick(*pace, kStart + 1500);
+  EXPECT_EQ(DrawEvery(kStart + 1500, 10, kDrawnClockSilenceMs), 0u);
+  // A pause of five seconds between two drawings moves the fans by a handful of ticks only.
+  EXPECT_EQ(TurnClockFromDraw(*pace, *state, kStart + 7000), kDrawnClockMostTicks);
+  EXPECT_EQ(TurnClockFromDraw(*pace, *state, kStart + 7010), 0u) << "the rest came later";
+  // A stopped clock is not turned by drawing at all.
+  StopClockPace(*pace);
+  EXPECT_EQ(DrawEvery(kStart + 8000, 33, 1000), 0u);
+}
+
 TEST(LevelPush, ShiftsTowardsTheOldestAndAppendsBothChannels) {
   auto state = std::make_unique<TAnimationState>();
   for (int i = 1; i <= 101; ++i) PushLevels(*state, i, -i);

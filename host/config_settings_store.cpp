@@ -1,0 +1,123 @@
+#include "host/config_settings_store.h"
+
+#include <string>
+#include <utility>
+
+#include "host/failure_report.h"
+#include "host/identity.h"
+#include "host/settings_number.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vf {
+
+namespace {
+
+constexpr std::u16string_view kKeys[] = {u"Fan", u"Background", u"Speed"};
+
+std::u16string TextOf(aimp::IAIMPString* text) {
+  if (text == nullptr) return {};
+  const char16_t* data = text->Vtbl->GetData(text);
+  const std::int32_t length = text->Vtbl->GetLength(text);
+  if (data == nullptr || length <= 0) return {};
+  return {data, static_cast<std::size_t>(length)};
+}
+
+bool FileExists(const std::u16string& path) {
+  return !path.empty() && platform::FileLastWriteTime(path).has_value();
+}
+
+}  // namespace
+
+TConfigSettingsStore::TConfigSettingsStore(TComRef<aimp::IAIMPServiceConfig> config,
+                                           TComRef<aimp::IAIMPCore> core,
+                                           TSettingsPlaces formerFile)
+    : FConfig(std::move(config)), FCore(std::move(core)), FFormerFile(std::move(formerFile)) {}
+
+std::u16string TConfigSettingsStore::KeyPath(std::u16string_view key) {
+  std::u16string path(kPluginName);
+  path += aimp::kConfigKeyPathSeparator;
+  return path.append(key);
+}
+
+TParametrs TConfigSettingsStore::Read() {
+  bool holdsAny = false;
+  for (const auto key : kKeys) holdsAny = holdsAny || Holds(key);
+  // Only a file in the profile folder was ever this host's; the user's own file may be another's.
+  if (!holdsAny && FileExists(FFormerFile.BesideHost)) {
+    const TParametrs former = ReadSettings(FFormerFile);
+    // Kept by the configuration from now on; should it refuse, the file still holds them and the
+    // next start tries again.
+    try {
+      Save(former);
+    } catch (const EReportedFailure& refused) {
+      ReportContainedFailure("ReadSettings", refused.Report());
+    }
+    return former;
+  }
+  TParametrs parametrs;
+  parametrs.Fan = ReadInteger(u"Fan").value_or(0);
+  parametrs.Background = ReadInteger(u"Background").value_or(0);
+  parametrs.Speed = ReadInteger(u"Speed").value_or(10);
+  return parametrs;
+}
+
+void TConfigSettingsStore::Save(const TParametrs& parametrs) {
+  WriteInteger(u"Fan", parametrs.Fan);
+  WriteInteger(u"Background", parametrs.Background);
+  WriteInteger(u"Speed", parametrs.Speed);
+  // The host writes its configuration out now rather than at its own exit, which a crash skips.
+  FConfig->Vtbl->FlushCache(FConfig.Get());
+}
+
+std::optional<std::int32_t> TConfigSettingsStore::ReadInteger(std::u16string_view key) const {
+  const auto path = Text(KeyPath(key));
+  if (!path) return std::nullopt;
+  // A configuration that keeps text answers with the text, read by the file's rules; one that
+  // keeps numbers answers only as a number.
+  aimp::IAIMPString* value = nullptr;
+  if (FConfig->Vtbl->GetValueAsString(FConfig.Get(), path.Get(), &value) == aimp::kOk) {
+    const auto text = TComRef<aimp::IAIMPString>::Adopt(value);
+    return ParseSettingsNumber(TextOf(text.Get()));
+  }
+  std::int32_t number = 0;
+  if (FConfig->Vtbl->GetValueAsInt32(FConfig.Get(), path.Get(), &number) == aimp::kOk)
+    return number;
+  return std::nullopt;
+}
+
+bool TConfigSettingsStore::Holds(std::u16string_view key) const {
+  const auto path = Text(KeyPath(key));
+  if (!path) return false;
+  aimp::IAIMPString* value = nullptr;
+  if (FConfig->Vtbl->GetValueAsString(FConfig.Get(), path.Get(), &value) == aimp::kOk) {
+    TComRef<aimp::IAIMPString>::Adopt(value);
+    return true;
+  }
+  std::int32_t number = 0;
+  return FConfig->Vtbl->GetValueAsInt32(FConfig.Get(), path.Get(), &number) == aimp::kOk;
+}
+
+void TConfigSettingsStore::WriteInteger(std::u16string_view key, std::int32_t value) {
+  const std::u16string keyPath = KeyPath(key);
+  const auto path = Text(keyPath);
+  const aimp::HResult written =
+      path ? FConfig->Vtbl->SetValueAsInt32(FConfig.Get(), path.Get(), value) : aimp::kFail;
+  if (written == aimp::kOk) return;
+  const std::string message =
+      "Unable to write to the player's configuration, " + platform::Utf16ToUtf8(keyPath);
+  throw EReportedFailure(message, message + " (result " + std::to_string(written) + ")");
+}
+
+TComRef<aimp::IAIMPString> TConfigSettingsStore::Text(std::u16string_view text) const {
+  void* object = nullptr;
+  if (FCore->Vtbl->CreateObject(FCore.Get(), &aimp::kIidAIMPString, &object) != aimp::kOk)
+    return {};
+  auto made = TComRef<aimp::IAIMPString>::Adopt(static_cast<aimp::IAIMPString*>(object));
+  if (!made || made->Vtbl->SetData(made.Get(), text.data(),
+                                   static_cast<std::int32_t>(text.size())) != aimp::kOk)
+    return {};
+  return made;
+}
+
+}  // namespace vf
