@@ -5,9 +5,12 @@
 #            text, the licence and the DLL's SHA-256 checksum.
 #   Linux:   vindelux-fan_<version>_<arch>.deb with fanhost as a command, the module and its
 #            platform library in /usr/lib/vindelux-fan, where fanhost finds them; a desktop entry
-#            that starts fanhost --capture, its icon and fanhost's manual page. And, for the
-#            player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the plug-in's
-#            folder (target package_linux_zip, PackagingLinuxZip.cmake).
+#            that starts fanhost --capture, its icon and fanhost's manual page.
+#            vindelux-fan-audacious_<version>_<arch>.deb ("audacious" component) with the
+#            Audacious plug-ins beside them, linked into Audacious' folder of visualisations; it
+#            depends on the Audacious version they were built for.
+#            And, for the player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the
+#            plug-in's folder (target package_linux_zip, PackagingLinuxZip.cmake).
 set(CPACK_PACKAGE_NAME VindeluxFan)
 set(CPACK_PACKAGE_VENDOR "The Vindelux Fan developers")
 set(CPACK_PACKAGE_CONTACT "The Vindelux Fan developers")
@@ -41,15 +44,34 @@ if(WIN32)
   ]] COMPONENT runtime)
 else()
   set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_PACKAGE_NAME vindelux-fan)
+  # One package per component: the module with fanhost, and the Audacious plug-ins, which only
+  # those with that player need.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL runtime audacious)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME vindelux-fan)
+  set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_NAME vindelux-fan-audacious)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # dpkg-shlibdeps finds the platform library inside the package through the binaries' $ORIGIN.
   # The options window draws its text with one of these fonts, which no binary links.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine | fonts-dejavu-core")
-  set(CPACK_PACKAGE_DESCRIPTION
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-wine | fonts-dejavu-core")
+  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
       "The visualisation module, its platform library and fanhost, a small player that drives the module with what the computer plays, a WAV file or a built-in track.")
+  # The plug-ins speak one version of Audacious' plug-in interface: the package asks for the
+  # version they were built against (Audacious itself would refuse them under another one).
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+" audacious_release "${VF_AUDACIOUS_VERSION}")
+  string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)$" "\\2" audacious_minor "${audacious_release}")
+  string(REGEX REPLACE "^([0-9]+)\\.([0-9]+)$" "\\1" audacious_major "${audacious_release}")
+  math(EXPR audacious_next "${audacious_minor} + 1")
+  set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_DEPENDS
+      "vindelux-fan (= ${PROJECT_VERSION}), audacious (>= ${audacious_release}), audacious (<< ${audacious_major}.${audacious_next}~)")
+  set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_SECTION sound)
+  set(CPACK_COMPONENT_AUDACIOUS_DESCRIPTION
+      "Vindelux Fan in Audacious: visualisation plug-ins for its GTK and Qt interfaces (View > Visualizations).")
+  # The platform library they need comes with vindelux-fan, which the build tree holds too.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
   set(libdir lib/vindelux-fan)
   set_target_properties(fanhost PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS VindeluxFan vf_platform fanhost
@@ -89,6 +111,19 @@ else()
     install(DIRECTORY ${icons}/ DESTINATION share/icons/hicolor COMPONENT runtime)
   endif()
   add_custom_target(vf_desktop_files ALL DEPENDS ${desktop_files})
+
+  # The Audacious plug-ins beside the module they load, linked into the player's own folder of
+  # visualisations (the only one it looks in).
+  install(TARGETS vf_audacious_gtk vf_audacious_qt LIBRARY DESTINATION ${libdir} COMPONENT audacious)
+  string(REGEX REPLACE "^/usr/" "" audacious_visualisations "${VF_AUDACIOUS_PLUGIN_DIR}/Visualization")
+  file(RELATIVE_PATH to_libdir /usr/${audacious_visualisations} /usr/${libdir})
+  install(CODE "
+    set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${audacious_visualisations}\")
+    file(MAKE_DIRECTORY \"\${folder}\")
+    foreach(toolkit IN ITEMS gtk qt)
+      file(CREATE_LINK ${to_libdir}/vindelux-fan-\${toolkit}.so \"\${folder}/vindelux-fan-\${toolkit}.so\" SYMBOLIC)
+    endforeach()
+  " COMPONENT audacious)
 
   add_custom_target(package_linux_zip
     COMMAND ${CMAKE_COMMAND} -DTREE=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/linux-zip

@@ -1,6 +1,10 @@
 #include "renderer/fan_background.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/imaging.h"
+#include "textures/background_textures.h"
 
 namespace vf {
 
@@ -13,6 +17,22 @@ TTypePos LoadFirstOf(TFanGraphic& part, std::span<const TPartName> names, std::i
   for (const auto& name : names)
     if (TryLoadPart(part, FormatName(name.Format, {index}))) return name.Pos;
   return TTypePos::tpNone;
+}
+
+// Grey levels, one per pixel, written into a surface of their size as opaque grey, a band of rows
+// at a time so the pixels pass through little memory.
+void WriteGreyLevels(const std::vector<std::uint8_t>& ALevels, platform::Surface& ADest) {
+  constexpr int kBandRows = 64;
+  const int width = ADest.Width();
+  for (int top = 0; top < ADest.Height(); top += kBandRows) {
+    platform::PixelBuffer band(width, std::min(kBandRows, ADest.Height() - top));
+    for (int y = 0; y < band.Height(); ++y) {
+      const std::uint8_t* level = &ALevels[static_cast<std::size_t>(top + y) * width];
+      platform::Pixel32* row = band.Row(y);
+      for (int x = 0; x < width; ++x) row[x] = {level[x], level[x], level[x], 255};
+    }
+    platform::WritePixels(ADest.DC(), 0, top, band);
+  }
 }
 
 }  // namespace
@@ -102,7 +122,30 @@ TPartLayouts TFanBackground::PartLayouts() const {
   return layouts;
 }
 
+// The textured backgrounds are drawn afresh at the area's size wherever the area is larger than
+// their embedded image, so they are as fine there as the image is at its own size. That holds for
+// the shipped images: a stretched centre that is the texture at its design size, and no other part.
+bool TFanBackground::DrawsTexture() const {
+  if (FInfo.BackIndex < 0 || FInfo.BackIndex >= textures::kTextureCount) return false;
+  const textures::DesignSize design = textures::TextureDesignSize(FInfo.BackIndex);
+  const TFanGraphic& centre = *FFanParts.Centr;
+  if (FFanParts.PosCentr != TTypePos::tpStretch || centre.Width() != design.width ||
+      centre.Height() != design.height)
+    return false;
+  for (std::size_t i = 0; i < kPartSlotCount; ++i) {
+    const auto slot = static_cast<TPartSlot>(i);
+    if (slot != TPartSlot::Centr && PartAt(slot).Width() > 0) return false;
+  }
+  return FInfo.GPRect.Width > design.width || FInfo.GPRect.Height > design.height;
+}
+
 void TFanBackground::ComposeBack() {
+  if (DrawsTexture()) {
+    // The texture goes 1:1 into the background; nothing is composed or scaled.
+    FBack.SetSize(FInfo.GPRect.Width, FInfo.GPRect.Height);
+    WriteGreyLevels(textures::DrawTexture(FInfo.BackIndex, FBack.Width(), FBack.Height()), FBack);
+    return;
+  }
   // The work bitmap starts white; transparent parts let the white show through.
   platform::Surface work;
   work.SetSize(FInfo.OrigWidth, FInfo.OrigHeight);

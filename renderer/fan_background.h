@@ -12,7 +12,9 @@
 
 // One background skin, turned into a bitmap of any size in two stages: its parts (a centre, four
 // edges and four corners, each tiled or stretched over its band) are laid out at their natural size
-// on a bitmap of the composition size, which is then scaled as a whole to the target size.
+// on a bitmap of the composition size, which is then scaled as a whole to the target size. The
+// textured backgrounds are instead drawn at the target size itself wherever it is larger than
+// their embedded image.
 namespace vf {
 
 class TFanBackground {
@@ -73,6 +75,7 @@ class TFanBackground {
  private:
   void CreateParts();
   void LoadParts();
+  bool DrawsTexture() const;
   void ComposeBack();
   TFanGraphic& PartAt(TPartSlot slot) const;
   TPartLayouts PartLayouts() const;

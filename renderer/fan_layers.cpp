@@ -1,6 +1,7 @@
 #include "renderer/fan_layers.h"
 
 #include <algorithm>
+#include <numeric>
 #include <numbers>
 
 #include "platform/imaging.h"
@@ -55,6 +56,8 @@ TFanLayers::TFanLayers(std::int32_t ASkin, std::int32_t AFramesCount, std::int32
       FSourceSide(ASourceSide),
       FSpacing(2.0 * std::numbers::pi / kRotorBlades[static_cast<std::size_t>(ASkin)]) {
   FBack = Load(kFanLayerBack);
+  FBackRuns = TRowRuns::Pack(FBack.Pixels);
+  FBack.Pixels = {};
   FRotor = Load(kFanLayerRotor);
   FFront = Load(kFanLayerFront);
 }
@@ -121,7 +124,8 @@ void TFanLayers::Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer,
 void TFanLayers::DrawBackTo(platform::DeviceContext ADC, std::initializer_list<TPoint> ACorners,
                             std::int32_t ASide) const {
   if (ASide < 1) return;
-  const TLayer& back = FBack;
+  TLayer back = FBack;
+  back.Pixels = FBackRuns.Unpack();
   if (back.Pixels.Empty()) return;
   // Resampled once for all squares, then laid over each 1:1.
   platform::PixelBuffer sized(ASide, ASide);
@@ -147,9 +151,50 @@ void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::i
 
 std::int64_t TFanLayers::Bytes() const {
   std::int64_t bytes = 0;
-  for (const TLayer* layer : {&FBack, &FRotor, &FFront})
+  for (const TLayer* layer : {&FRotor, &FFront})
     bytes += std::int64_t{layer->Pixels.Width()} * layer->Pixels.Height() * 4;
-  return bytes;
+  return bytes + FBackRuns.Bytes();
+}
+
+TFanLayers::TRowRuns TFanLayers::TRowRuns::Pack(const platform::PixelBuffer& APixels) {
+  TRowRuns runs;
+  if (APixels.Empty()) return runs;
+  runs.Width = APixels.Width();
+  runs.First.resize(static_cast<std::size_t>(APixels.Height()));
+  runs.Count.resize(runs.First.size());
+  const auto empty = [](const platform::Pixel32& p) { return p == platform::Pixel32{0, 0, 0, 0}; };
+  for (int y = 0; y < APixels.Height(); ++y) {
+    const platform::Pixel32* row = APixels.Row(y);
+    const platform::Pixel32* end = row + APixels.Width();
+    const platform::Pixel32* first = std::find_if_not(row, end, empty);
+    const platform::Pixel32* last = first;
+    for (const platform::Pixel32* p = first; p != end; ++p)
+      if (!empty(*p)) last = p + 1;
+    runs.First[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(first - row);
+    runs.Count[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(last - first);
+  }
+  // Sized once, so the runs hold no spare room.
+  runs.Pixels.reserve(std::accumulate(runs.Count.begin(), runs.Count.end(), std::size_t{0}));
+  for (int y = 0; y < APixels.Height(); ++y) {
+    const platform::Pixel32* first = APixels.Row(y) + runs.First[static_cast<std::size_t>(y)];
+    runs.Pixels.insert(runs.Pixels.end(), first, first + runs.Count[static_cast<std::size_t>(y)]);
+  }
+  return runs;
+}
+
+platform::PixelBuffer TFanLayers::TRowRuns::Unpack() const {
+  platform::PixelBuffer pixels(Width, static_cast<int>(First.size()));
+  const platform::Pixel32* run = Pixels.data();
+  for (std::size_t y = 0; y < First.size(); ++y) {
+    std::copy_n(run, Count[y], pixels.Row(static_cast<int>(y)) + First[y]);
+    run += Count[y];
+  }
+  return pixels;
+}
+
+std::int64_t TFanLayers::TRowRuns::Bytes() const {
+  return static_cast<std::int64_t>(Pixels.size() * sizeof(platform::Pixel32) +
+                                   (First.size() + Count.size()) * sizeof(std::int32_t));
 }
 
 }  // namespace vf

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
@@ -13,11 +14,11 @@
 // rotor, what stands in front of it), embedded at a few sides as "FANLAYER_<skin>_<layer>_<side>".
 // The layers of the smallest side at least the square's (an embedded side, or the smallest one
 // halved) are decoded once and drawn straight into the square, shrunk and turned, so a resize
-// within their side decodes nothing. A frame turns the
-// rotor by its share of one blade spacing, which is what one loop of frames turns. The rotor's
-// lighting stands still while the blades turn: each frame mixes the rotor turned forwards by its
-// angle with the rotor turned back by the rest of the spacing, which shows the same blades in the
-// same place, weighted so that the last frame leads into the first.
+// within their side decodes nothing. A frame turns the rotor by its share of one blade spacing,
+// which is what one loop of frames turns. The rotor's lighting stands still while the blades turn:
+// each frame mixes the rotor turned forwards by its angle with the rotor turned back by the rest of
+// the spacing, which shows the same blades in the same place, weighted so that the last frame leads
+// into the first.
 namespace vf {
 
 class TFanLayers {
@@ -56,6 +57,17 @@ class TFanLayers {
     double CentreY = 0.0;
     platform::TRing Ring;
   };
+  // A layer needed only at a rebuild, kept as each row's run from its first to its last visible
+  // pixel: the corners of a round housing are empty, and a large scene cannot spare them.
+  struct TRowRuns {
+    std::int32_t Width = 0;
+    std::vector<std::int32_t> First;        // per row, the column its run starts at
+    std::vector<std::int32_t> Count;        // per row, the run's length
+    std::vector<platform::Pixel32> Pixels;  // the runs one after the other
+    static TRowRuns Pack(const platform::PixelBuffer& APixels);
+    platform::PixelBuffer Unpack() const;
+    std::int64_t Bytes() const;
+  };
   platform::PixelBuffer Decode(std::int32_t ALayer, std::int32_t ASide) const;
   TLayer Load(std::int32_t ALayer) const;
   // Where a layer lands on a square of ASide, unturned.
@@ -67,7 +79,8 @@ class TFanLayers {
   std::int32_t FFramesCount;
   std::int32_t FSourceSide;
   double FSpacing;  // the rotor's angle between two blades, radians
-  TLayer FBack;
+  TLayer FBack;     // its pixels kept in FBackRuns
+  TRowRuns FBackRuns;
   TLayer FRotor;
   TLayer FFront;
 };

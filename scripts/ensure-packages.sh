@@ -12,7 +12,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 common=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev googletest)
 # The faces the options window's text is drawn in (the heavy italic is in fonts-dejavu-extra).
 fonts=(fonts-wine fonts-dejavu-core fonts-dejavu-extra)
-linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${fonts[@]}")
+# The Audacious plug-ins build against the player's headers and both of its toolkits.
+audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev)
+# cairo: the canvas of the current player's Linux build, and the Audacious plug-ins' drawing.
+linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${audacious_dev[@]}"
+       "${fonts[@]}")
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
 desktop=(desktop-file-utils)
@@ -20,6 +24,9 @@ desktop=(desktop-file-utils)
 # manager for the test of a person's session, and xrdb to give the display a scale (Xft.dpi).
 display=(xvfb xauth x11-utils openbox x11-xserver-utils)
 display_linux=(libx11-dev libxtst-dev)
+# The plug-ins' tests play the real player on its own session bus, type and click with xdotool
+# and look at the screen through xwd and ImageMagick.
+player=(audacious dbus-daemon xdotool x11-apps imagemagick)
 # The Debian package: dpkg-shlibdeps finds its dependencies; CPack's generator needs `file`.
 deb=(dpkg-dev file)
 # The archive for the player's Linux build is written with zip, as the Windows ones are.
@@ -40,7 +47,7 @@ for lane in "$@"; do
   case "$lane" in
     linux|linux-asan|linux-tsan)
       wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${sound_server[@]}"
-               "${desktop[@]}" "${format[@]}") ;;
+               "${desktop[@]}" "${player[@]}" "${format[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
     package) wanted+=("${linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${windows[@]}") ;;
     win64) wanted+=("${windows[@]}" "${wine64[@]}" "${display[@]}") ;;

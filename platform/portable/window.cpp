@@ -246,7 +246,10 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     // While the window is dragged it gets no mouse input, as in a system move loop.
     const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                        event.type == SDL_MOUSEMOTION;
-    if (mouse && FDrag.active) return;
+    if (mouse && FDrag.active) {
+      if (event.type == SDL_MOUSEBUTTONUP) EndDragAtRelease();
+      return;
+    }
     if (event.type == SDL_MOUSEBUTTONDOWN) FPress = Point{event.button.x, event.button.y};
     if (event.type == SDL_MOUSEBUTTONUP) FPress.reset();
     if (event.type == SDL_MOUSEMOTION) {
@@ -271,9 +274,7 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     // drag ends.
     FollowPointer(now.At);
     if (now.ButtonHeld) return true;
-    FDrag.active = false;
-    FDrag.filter = nullptr;
-    FPress.reset();
+    EndDrag();
     return false;
   }
 
@@ -287,6 +288,27 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     if (surface == nullptr) return;
     Sdl().SDL_BlitSurface(FContent.get(), nullptr, surface, nullptr);
     Sdl().SDL_UpdateWindowSurface(FWindow);
+  }
+
+  // The release in the queue ends the drag even where the pump has not looked at the buttons
+  // since: a quick hand may already have pressed again, and that press is a click of its own, as
+  // after a system move loop, not the drag going on. While nothing is held the pointer is where
+  // the button came up; after a new press it may be anywhere, and the window stays where the
+  // drag's last movement put it (SDL's button events carry no place of their own).
+  void EndDragAtRelease() {
+    portable::GlobalPointerState now;
+    {
+      std::lock_guard guard(SdlLock());
+      now = portable::GlobalPointer();
+    }
+    if (!now.ButtonHeld) FollowPointer(now.At);
+    EndDrag();
+  }
+
+  void EndDrag() {
+    FDrag.active = false;
+    FDrag.filter = nullptr;
+    FPress.reset();
   }
 
   void FollowPointer(Point pointer) {

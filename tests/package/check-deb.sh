@@ -3,7 +3,8 @@
 # what it depends on, that its module is no larger than 10 MiB, that its desktop entry, icon and
 # manual page are what a desktop needs, and that its fanhost, installed into a scratch root, plays
 # headless with the module it finds beside itself and keeps the settings in the user's own file
-# from run to run.
+# from run to run. Beside it, the Audacious plug-ins' package: where its files go, what it depends
+# on, and that Audacious lists both plug-ins from it.
 # Usage: check-deb.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
 tree=$1 out=$2 version=$3
@@ -108,3 +109,39 @@ fanhost --seconds 0.3
 [[ "$(tr -d '\r' <"$settings")" == $'[Options]\nFan=1\nBackground=4\nSpeed=22' ]] ||
   fail "the stored choice was not kept: $(cat "$settings")"
 echo "ok: the settings stay in the user's own file"
+
+# The Audacious plug-ins: beside the module, linked into the player's one folder of
+# visualisations, asking for the Audacious they were built for.
+audacious_debs=("$out"/vindelux-fan-audacious_"$version"_*.deb)
+[[ ${#audacious_debs[@]} == 1 && -f ${audacious_debs[0]} ]] ||
+  fail "no single vindelux-fan-audacious_${version}_*.deb in $out"
+audacious_deb=${audacious_debs[0]}
+visualisations=$(pkg-config --variable=plugin_dir audacious)/Visualization
+listing=$(dpkg-deb -c "$audacious_deb")
+actual=$(awk '$1 !~ /^d/ {print $6, $7, $8}' <<<"$listing" | sed 's/ *$//' | sort)
+expected=$(sort <<LIST
+./usr/lib/vindelux-fan/vindelux-fan-gtk.so
+./usr/lib/vindelux-fan/vindelux-fan-qt.so
+.$visualisations/vindelux-fan-gtk.so -> ../../../vindelux-fan/vindelux-fan-gtk.so
+.$visualisations/vindelux-fan-qt.so -> ../../../vindelux-fan/vindelux-fan-qt.so
+LIST
+)
+[[ "$actual" == "$expected" ]] || fail "the Audacious package holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
+depends=$(dpkg-deb -f "$audacious_deb" Depends)
+release=$(pkg-config --modversion audacious)
+for needed in "vindelux-fan (= $version)" "audacious (>= $release)" "audacious (<< ${release%.*}.$((${release#*.} + 1))~)" \
+              libaudcore5 libgtk2.0-0 libqt5widgets5; do
+  [[ "$depends" == *"$needed"* ]] || fail "the Audacious package's Depends lacks $needed: $depends"
+done
+echo "ok: the Audacious plug-ins in $visualisations, depending on $depends"
+
+# Audacious, with the plug-ins from the package among its own, loads and lists both. The
+# platform library's installed place is not there: the player is told where the package's is.
+dpkg -x "$audacious_deb" "$root"
+# shellcheck source=tests/audacious/player_prefix.sh
+. "$(dirname "$0")/../audacious/player_prefix.sh"
+trap player_stop EXIT
+PLAYER_LIBRARY_PATH=$lib
+unset DISPLAY WAYLAND_DISPLAY
+player_prepare "$out/audacious" "$root$visualisations" || fail "Audacious did not list the plug-ins"
+echo "ok: Audacious lists $(player_listed "$out/audacious") plug-ins named Vindelux Fan from the package"

@@ -6,12 +6,11 @@
 #include <numeric>
 #include <vector>
 
+#include "support/luma.h"
+
 namespace vf::test {
 
 namespace {
-
-// Brightness with the eye's weights (Rec. 601).
-double Luma(const platform::Pixel32& p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; }
 
 // Where, between samples first and last of a monotonic run, the run crosses ALevel.
 double Crossing(const std::vector<double>& AValues, int AFirst, int ALast, double ALevel,

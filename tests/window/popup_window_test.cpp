@@ -211,6 +211,15 @@ TEST(PopupWindow, CloseRequestIsReportedAndClosesNothing) {
   EXPECT_TRUE(window->IsVisible());
 }
 
+std::string ButtonName(MouseButton button) {
+  switch (button) {
+    case MouseButton::Left: return "Left";
+    case MouseButton::Right: return "Right";
+    case MouseButton::Middle: return "Middle";
+  }
+  return "Other";
+}
+
 // A press of any button may start a drag; the window then follows the pointer, each proposed
 // place going through the filter, until the button is released.
 class PopupWindowDrag : public ::testing::TestWithParam<MouseButton> {};
@@ -278,14 +287,7 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
 INSTANTIATE_TEST_SUITE_P(AnyButton, PopupWindowDrag,
                          ::testing::Values(MouseButton::Left, MouseButton::Right,
                                            MouseButton::Middle),
-                         [](const auto& param) {
-                           switch (param.param) {
-                             case MouseButton::Left: return std::string("Left");
-                             case MouseButton::Right: return std::string("Right");
-                             case MouseButton::Middle: return std::string("Middle");
-                           }
-                           return std::string("Other");
-                         });
+                         [](const auto& param) { return ButtonName(param.param); });
 
 // A hand lets go right after its last movement, without waiting for the window to follow: the
 // drag still ends exactly where the button came up, and a quick drop near an edge of the work area
@@ -378,12 +380,81 @@ INSTANTIATE_TEST_SUITE_P(EveryButtonAndEdge, PopupWindowQuickDrop,
                                                               MouseButton::Middle),
                                             ::testing::ValuesIn(kQuickDrops)),
                          [](const auto& param) {
-                           const MouseButton button = std::get<0>(param.param);
-                           const char* name = button == MouseButton::Left    ? "Left"
-                                              : button == MouseButton::Right ? "Right"
-                                                                             : "Middle";
-                           return std::string(name) + std::get<1>(param.param).name;
+                           return ButtonName(std::get<0>(param.param)) +
+                                  std::get<1>(param.param).name;
                          });
+
+// A hand that lets go and presses again at once, before the pump has looked, clicks: the drag
+// ends at the release, and the second press is the window's own input, not the drag going on.
+class PopupWindowPressAfterDrop : public ::testing::TestWithParam<MouseButton> {};
+
+TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
+  const MouseButton button = GetParam();
+  std::vector<Point> presses;
+  std::atomic<int> pressCount{0};
+  std::atomic<bool> reached{false};
+  auto follow = [&](const Rect& r) {
+    if (r.Left == 430 && r.Top == 320) reached = true;
+    return r;
+  };
+  PopupWindow* self = nullptr;
+  auto handler = [&](const WindowEvent& e) {
+    if (e.Type != Kind::MouseDown) return;
+    presses.push_back(e.Position);
+    // Only the first press drags; the window takes the next one as a click.
+    if (++pressCount == 1) self->BeginMoveDrag(follow);
+  };
+  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+  ASSERT_NE(window, nullptr);
+  self = window.get();
+  window->MoveTo(400, 300);
+  window->Present(Filled(64, 48, kBlue));
+  window->Show();
+  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue)))
+      << "the window never showed";
+  window_test::MovePointer({420, 320});
+  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
+
+  std::atomic<bool> done{false};
+  auto waitFor = [](const auto& ready) {
+    for (int i = 0; i < 300 && !ready(); ++i) std::this_thread::sleep_for(10ms);
+  };
+  std::thread hand([&] {
+    window_test::PressButton(button);
+    waitFor([&] { return pressCount.load() >= 1; });
+    window_test::MovePointer({450, 340});
+    waitFor([&] { return reached.load(); });
+    std::this_thread::sleep_for(50ms);
+    // Up, a little further and down again, all between two pumps; then a move with the button
+    // held. The second press lands where the window is before and after the drop, as a display
+    // that places windows late may still have it at the old place.
+    window_test::ReleaseButton(button);
+    window_test::MovePointer({460, 345});
+    window_test::PressButton(button);
+    std::this_thread::sleep_for(100ms);
+    window_test::MovePointer({600, 450});
+    std::this_thread::sleep_for(100ms);
+    window_test::ReleaseButton(button);
+    done = true;
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + 8s;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(40ms);
+  }
+  hand.join();
+  PumpFor(300ms);
+
+  EXPECT_EQ(window->Bounds(), (Rect{430, 320, 494, 368})) << "the second press moved the window";
+  ASSERT_EQ(presses.size(), 2u) << "the second press did not reach the window";
+  EXPECT_TRUE(presses[1].X >= 0 && presses[1].X < 64 && presses[1].Y >= 0 && presses[1].Y < 48)
+      << "the second press at " << presses[1].X << "," << presses[1].Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyButton, PopupWindowPressAfterDrop,
+                         ::testing::Values(MouseButton::Left, MouseButton::Right,
+                                           MouseButton::Middle),
+                         [](const auto& param) { return ButtonName(param.param); });
 
 // The display scale is the desktop's as programs read it, taken anew for each question, and 100 %
 // where the desktop gives none or one that makes no sense.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "textures/channel_byte.h"
+
 namespace artgen {
 
 // Colour channels in [0, 1]. `Rgb` is an opaque surface colour; `Premul` carries alpha with
@@ -32,10 +34,6 @@ inline Premul operator*(Premul p, double k) { return {p.r * k, p.g * k, p.b * k,
 // Porter-Duff "over": `front` stacked on `back`.
 inline Premul Over(Premul front, Premul back) { return front + back * (1.0 - front.a); }
 
-// Rounds a channel in [0, 1] to 8 bits; values outside are clamped.
-inline std::uint8_t ToByte(double v) {
-  const double scaled = std::floor(v * 255.0 + 0.5);
-  return static_cast<std::uint8_t>(std::clamp(scaled, 0.0, 255.0));
-}
+using vf::textures::ToByte;
 
 }  // namespace artgen

@@ -58,8 +58,8 @@ double RollTilt(double t, double strength) {
 double PaintGrain(double x, double y) {
   static const Field grain = [] {
     Pcg32 rng(0x9e11040u, 21);
-    Field f = ValueNoise(kSkin2Size, kSkin2Size, 3.0, 3.0, rng);
-    AddScaled(f, ValueNoise(kSkin2Size, kSkin2Size, 11.0, 11.0, rng), 0.8);
+    Field f = ValueNoiseField(kSkin2Size, kSkin2Size, 3.0, 3.0, rng);
+    AddScaled(f, ValueNoiseField(kSkin2Size, kSkin2Size, 11.0, 11.0, rng), 0.8);
     return f;
   }();
   return grain.At(static_cast<int>(x), static_cast<int>(y));

@@ -1,8 +1,8 @@
-#include "det_math.h"
+#include "textures/det_math.h"
 
 #include <cmath>
 
-namespace artgen::dmath {
+namespace vf::textures::dmath {
 namespace {
 
 // pi/2 split into a head with trailing zero bits and a tail, so that q * head is exact
@@ -96,4 +96,4 @@ double Atan2(double y, double x) {
   return y < 0.0 ? -a : a;
 }
 
-}  // namespace artgen::dmath
+}  // namespace vf::textures::dmath

@@ -1,0 +1,108 @@
+# Audacious as the tests run it, sourced by them: the real player, in a folder of its own under
+# the build tree, with our plug-ins among its own and a private configuration, its audio going
+# nowhere and every process it starts ended with the test.
+#
+# Audacious finds its plug-ins relative to its executable: a copy of it in PREFIX/bin looks in
+# PREFIX/lib/<arch>/audacious, where links to the installed plug-ins and to ours stand.
+#
+# player_prepare DIR PLUGINS       makes DIR/prefix with our plug-ins from the folder PLUGINS,
+#                                  DIR/config and the registry of enabled plug-ins
+# player_start DIR LOG ARGS...     starts the player in the background (PLAYER_PID: its process group;
+#                                  PLAYER_PRELOAD: libraries preloaded into the player alone;
+#                                  PLAYER_LIBRARY_PATH: where else it finds libraries)
+# player_stop                      ends the player and all it started, whatever state it is in
+# make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (16)
+#                                  the reverse
+
+player_prepare() {
+  local dir=$1 ours
+  ours=$(cd "$2" && pwd)
+  rm -rf "$dir"
+  mkdir -p "$dir/prefix/bin" "$dir/prefix/share" "$dir/config" "$dir/data" "$dir/cache"
+  cp "$(command -v audacious)" "$dir/prefix/bin/audacious"
+  ln -s /usr/share/audacious "$dir/prefix/share/audacious"
+  local system plugins
+  system=$(pkg-config --variable=plugin_dir audacious)
+  plugins="$dir/prefix/${system#/usr/}"
+  for folder in "$system"/*/; do
+    mkdir -p "$plugins/$(basename "$folder")"
+    ln -s "$folder"*.so "$plugins/$(basename "$folder")/"
+  done
+  mkdir -p "$plugins/Visualization"
+  ln -sf "$ours/vindelux-fan-gtk.so" "$ours/vindelux-fan-qt.so" "$plugins/Visualization/"
+
+  # A first run without an interface writes the registry of every plug-in found; then ours and
+  # the SDL output (to SDL's silent driver) are enabled, every other output disabled.
+  player_start "$dir" "$dir/registry.log" -H
+  local registry="$dir/config/audacious/plugin-registry"
+  for _ in $(seq 50); do [[ -f $dir/config/audacious/playlist-state || -d $dir/config/audacious/playlists ]] && break; sleep 0.1; done
+  player_stop
+  [[ -f $registry ]] || { echo "the player wrote no plug-in registry" >&2; return 1; }
+  awk '
+    /^[a-z]+ \// { path = $2 }
+    /^enabled / {
+      if (path ~ /\/Output\//) $0 = "enabled " (path ~ /\/sdlout\.so$/ ? 1 : 0)
+      else if (path ~ /\/vindelux-fan-(gtk|qt)\.so$/) $0 = "enabled 1"
+    }
+    { print }' "$registry" >"$registry.new" && mv "$registry.new" "$registry"
+  [[ $(player_listed "$dir") == 2 ]] || { echo "the player did not list both of our plug-ins" >&2; return 1; }
+}
+
+# How many of our plug-ins the player's registry lists by name, each loaded once to be listed.
+player_listed() {
+  awk '/^[a-z]+ \// { ours = ($2 ~ /\/vindelux-fan-(gtk|qt)\.so$/) }
+       ours && $0 == "name Vindelux Fan" { n++ }
+       END { print n + 0 }' "$1/config/audacious/plugin-registry"
+}
+
+player_start() {
+  local dir=$1 log=$2
+  shift 2
+  # Its own session bus (the player registers on it) and process group, so that nothing of it
+  # outlives player_stop.
+  XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
+    SDL_AUDIODRIVER=dummy PULSE_SERVER=unix:/nonexistent \
+    setsid dbus-run-session -- env ${PLAYER_PRELOAD:+LD_PRELOAD="$PLAYER_PRELOAD"} \
+    ${PLAYER_LIBRARY_PATH:+LD_LIBRARY_PATH="$PLAYER_LIBRARY_PATH"} \
+    "$dir/prefix/bin/audacious" "$@" >"$log" 2>&1 &
+  PLAYER_PID=$!
+}
+
+player_stop() {
+  [[ -n ${PLAYER_PID:-} ]] || return 0
+  kill -TERM -- "-$PLAYER_PID" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 -- "-$PLAYER_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$PLAYER_PID" 2>/dev/null || true
+  wait "$PLAYER_PID" 2>/dev/null || true
+  PLAYER_PID=
+}
+
+make_channel_wav() {
+  # 8-bit unsigned PCM at 22050 frames a second: a 105 Hz square wave at 0.875 of full scale on the
+  # loud side, silence on the quiet one (the smallest step 8 bits have would already be a level of
+  # 1 of 100, which turns a fan by a frame every few ticks). The fans follow the average of about
+  # four seconds of levels, so each part lasts five seconds or more.
+  local file=$1 left_seconds=${2:-5} right_seconds=${3:-16} loud_left loud_right i
+  loud_left="" loud_right=""
+  for i in $(seq 105); do loud_left+=$'\xf0\x80'; loud_right+=$'\x80\xf0'; done
+  for i in $(seq 105); do loud_left+=$'\x10\x80'; loud_right+=$'\x80\x10'; done
+  local data
+  data=$(mktemp)
+  repeat_to() {
+    local chunk=$1 bytes=$2
+    while ((${#chunk} < bytes)); do chunk+=$chunk; done
+    printf '%s' "${chunk:0:bytes}"
+  }
+  repeat_to "$loud_left" $((2 * 22050 * left_seconds)) >>"$data"
+  repeat_to "$loud_right" $((2 * 22050 * right_seconds)) >>"$data"
+  le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+  local size
+  size=$(stat -c %s "$data")
+  {
+    printf 'RIFF'; le32 $((36 + size)); printf 'WAVEfmt '; le32 16
+    printf '\x01\x00\x02\x00'; le32 22050; le32 44100; printf '\x02\x00\x08\x00'
+    printf 'data'; le32 "$size"
+    cat "$data"
+  } >"$file"
+  rm -f "$data"
+}
