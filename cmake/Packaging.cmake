@@ -9,6 +9,8 @@
 #            vindelux-fan-audacious_<version>_<arch>.deb ("audacious" component) with the
 #            Audacious plug-ins beside them, linked into Audacious' folder of visualisations; it
 #            depends on the Audacious version they were built for.
+#            And, for the player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the
+#            plug-in's folder (target package_linux_zip, PackagingLinuxZip.cmake).
 set(CPACK_PACKAGE_NAME VindeluxFan)
 set(CPACK_PACKAGE_VENDOR "The Vindelux Fan developers")
 set(CPACK_PACKAGE_CONTACT "The Vindelux Fan developers")
@@ -122,6 +124,12 @@ else()
       file(CREATE_LINK ${to_libdir}/vindelux-fan-\${toolkit}.so \"\${folder}/vindelux-fan-\${toolkit}.so\" SYMBOLIC)
     endforeach()
   " COMPONENT audacious)
+
+  add_custom_target(package_linux_zip
+    COMMAND ${CMAKE_COMMAND} -DTREE=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/linux-zip
+            -DVERSION=${PROJECT_VERSION} -DSOURCE=${PROJECT_SOURCE_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/PackagingLinuxZip.cmake
+    DEPENDS VindeluxFan vf_platform VERBATIM)
 endif()
 
 include(CPack)

@@ -1,14 +1,23 @@
 #pragma once
 
 // The player's current plug-in interface (its versions 4 to 6), as it crosses the module boundary:
-// COM-style objects whose first field is a table of stdcall slots, the interfaces' identifiers,
-// and the packed per-frame record of float data. The player defines the layouts, so they are
-// pinned here by static assertions. Texts are UTF-16 throughout, as in the player's Windows builds.
+// COM-style objects whose first field is a table of slots, the interfaces' identifiers, and the
+// packed per-frame record of float data. The player defines the layouts, so they are pinned here
+// by static assertions.
+//
+// The player's Windows builds and its Linux build (6.x, x86-64) speak two shapes of it, which
+// differ only in the types below: on Windows stdcall slots, UTF-16 text, identifiers passed by
+// pointer and a device context to draw on; on Linux plain System V calls, UTF-8 text, CreateObject
+// and RegisterExtension taking the identifier by value (QueryInterface keeps it by reference), a
+// cairo context to draw on, and 32-bit unsigned results.
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "host/aimp_sdk.h"
+
+struct _cairo;  // cairo_t, only passed through on Linux
 
 namespace aimp {
 
@@ -16,7 +25,26 @@ inline constexpr HResult kFail = static_cast<HResult>(0x80004005u);
 inline constexpr HResult kNotImplemented = static_cast<HResult>(0x80004001u);
 inline constexpr HResult kInvalidArgument = static_cast<HResult>(0x80070057u);
 
-using WindowHandle = void*;  // HWND
+#ifdef _WIN32
+using TChar = char16_t;        // TChar: UTF-16
+using ConstIid = const Guid*;  // CONSTIID: REFIID
+using Canvas = DeviceContext;  // HCANVAS: HDC
+using WindowHandle = void*;    // HWND
+#else
+using TChar = char;                  // TChar: UTF-8
+using ConstIid = Guid;               // CONSTIID: the identifier by value
+using Canvas = ::_cairo*;            // HCANVAS: cairo_t*
+using WindowHandle = std::uint64_t;  // HWND: a 64-bit integer
+#endif
+
+// The identifier a CONSTIID argument carries, and one to pass, whichever way it travels.
+#ifdef _WIN32
+constexpr const Guid* IidIn(const ConstIid& iid) { return iid; }
+constexpr ConstIid IidArgument(const Guid& iid) { return &iid; }
+#else
+constexpr const Guid* IidIn(const ConstIid& iid) { return &iid; }
+constexpr ConstIid IidArgument(const Guid& iid) { return iid; }
+#endif
 
 // IAIMPPlugin.InfoGet
 inline constexpr std::int32_t kPluginInfoName = 0;
@@ -93,33 +121,32 @@ struct IUnknown {
 
 struct IAIMPStringVtbl {
   IUnknownSlots Unknown;
-  HResult(VF_STDCALL* Get)(IAIMPString* self, std::int32_t index, char16_t* item);
-  char16_t*(VF_STDCALL* GetData)(IAIMPString* self);
+  HResult(VF_STDCALL* Get)(IAIMPString* self, std::int32_t index, TChar* item);
+  TChar*(VF_STDCALL* GetData)(IAIMPString* self);
   std::int32_t(VF_STDCALL* GetLength)(IAIMPString* self);
   std::int32_t(VF_STDCALL* GetHashCode)(IAIMPString* self);
-  HResult(VF_STDCALL* Set)(IAIMPString* self, std::int32_t index, char16_t item);
-  HResult(VF_STDCALL* SetData)(IAIMPString* self, const char16_t* items, std::int32_t count);
+  HResult(VF_STDCALL* Set)(IAIMPString* self, std::int32_t index, TChar item);
+  HResult(VF_STDCALL* SetData)(IAIMPString* self, const TChar* items, std::int32_t count);
   HResult(VF_STDCALL* Add)(IAIMPString* self, IAIMPString* s);
-  HResult(VF_STDCALL* Add2)(IAIMPString* self, const char16_t* items, std::int32_t count);
+  HResult(VF_STDCALL* Add2)(IAIMPString* self, const TChar* items, std::int32_t count);
   HResult(VF_STDCALL* ChangeCase)(IAIMPString* self, std::int32_t mode);
   HResult(VF_STDCALL* Clone)(IAIMPString* self, IAIMPString** s);
   HResult(VF_STDCALL* Compare)(IAIMPString* self, IAIMPString* s, std::int32_t* result,
                                Bool32 ignoreCase);
-  HResult(VF_STDCALL* Compare2)(IAIMPString* self, const char16_t* items, std::int32_t count,
+  HResult(VF_STDCALL* Compare2)(IAIMPString* self, const TChar* items, std::int32_t count,
                                 std::int32_t* result, Bool32 ignoreCase);
   HResult(VF_STDCALL* Delete)(IAIMPString* self, std::int32_t index, std::int32_t count);
   HResult(VF_STDCALL* Find)(IAIMPString* self, IAIMPString* s, std::int32_t* index,
                             std::int32_t flags, std::int32_t startFrom);
-  HResult(VF_STDCALL* Find2)(IAIMPString* self, const char16_t* items, std::int32_t count,
+  HResult(VF_STDCALL* Find2)(IAIMPString* self, const TChar* items, std::int32_t count,
                              std::int32_t* index, std::int32_t flags, std::int32_t startFrom);
   HResult(VF_STDCALL* Insert)(IAIMPString* self, std::int32_t index, IAIMPString* s);
-  HResult(VF_STDCALL* Insert2)(IAIMPString* self, std::int32_t index, const char16_t* items,
+  HResult(VF_STDCALL* Insert2)(IAIMPString* self, std::int32_t index, const TChar* items,
                                std::int32_t count);
   HResult(VF_STDCALL* Replace)(IAIMPString* self, IAIMPString* oldPattern, IAIMPString* newPattern,
                                std::int32_t flags);
-  HResult(VF_STDCALL* Replace2)(IAIMPString* self, const char16_t* oldItems, std::int32_t oldCount,
-                                const char16_t* newItems, std::int32_t newCount,
-                                std::int32_t flags);
+  HResult(VF_STDCALL* Replace2)(IAIMPString* self, const TChar* oldItems, std::int32_t oldCount,
+                                const TChar* newItems, std::int32_t newCount, std::int32_t flags);
   HResult(VF_STDCALL* SubString)(IAIMPString* self, std::int32_t index, std::int32_t count,
                                  IAIMPString** s);
 };
@@ -129,10 +156,9 @@ struct IAIMPString {
 
 struct IAIMPCoreVtbl {
   IUnknownSlots Unknown;
-  HResult(VF_STDCALL* CreateObject)(IAIMPCore* self, const Guid* iid, void** object);
+  HResult(VF_STDCALL* CreateObject)(IAIMPCore* self, ConstIid iid, void** object);
   HResult(VF_STDCALL* GetPath)(IAIMPCore* self, std::int32_t pathId, IAIMPString** value);
-  HResult(VF_STDCALL* RegisterExtension)(IAIMPCore* self, const Guid* serviceIid,
-                                         IUnknown* extension);
+  HResult(VF_STDCALL* RegisterExtension)(IAIMPCore* self, ConstIid serviceIid, IUnknown* extension);
   HResult(VF_STDCALL* RegisterService)(IAIMPCore* self, IUnknown* service);
   HResult(VF_STDCALL* UnregisterExtension)(IAIMPCore* self, IUnknown* extension);
 };
@@ -142,7 +168,7 @@ struct IAIMPCore {
 
 struct IAIMPPluginVtbl {
   IUnknownSlots Unknown;
-  const char16_t*(VF_STDCALL* InfoGet)(IAIMPPlugin* self, std::int32_t index);
+  const TChar*(VF_STDCALL* InfoGet)(IAIMPPlugin* self, std::int32_t index);
   std::uint32_t(VF_STDCALL* InfoGetCategories)(IAIMPPlugin* self);
   HResult(VF_STDCALL* Initialize)(IAIMPPlugin* self, IAIMPCore* core);
   HResult(VF_STDCALL* Finalize)(IAIMPPlugin* self);
@@ -152,8 +178,8 @@ struct IAIMPPlugin {
   const IAIMPPluginVtbl* Vtbl;
 };
 
-// Draw's first argument is the device context (HDC) to paint into; the 6.0 header calls it a
-// canvas, which on Windows is the same handle.
+// Draw's first argument is the canvas to paint into: the device context on Windows, a cairo
+// context on Linux.
 struct IAIMPExtensionEmbeddedVisualizationVtbl {
   IUnknownSlots Unknown;
   std::uint32_t(VF_STDCALL* GetFlags)(IAIMPExtensionEmbeddedVisualization* self);
@@ -165,7 +191,7 @@ struct IAIMPExtensionEmbeddedVisualizationVtbl {
   void(VF_STDCALL* Finalize)(IAIMPExtensionEmbeddedVisualization* self);
   void(VF_STDCALL* Click)(IAIMPExtensionEmbeddedVisualization* self, std::int32_t x, std::int32_t y,
                           std::int32_t button);
-  void(VF_STDCALL* Draw)(IAIMPExtensionEmbeddedVisualization* self, DeviceContext dc,
+  void(VF_STDCALL* Draw)(IAIMPExtensionEmbeddedVisualization* self, Canvas canvas,
                          TAIMPCurrentVisualData* data);
   void(VF_STDCALL* Resize)(IAIMPExtensionEmbeddedVisualization* self, std::int32_t width,
                            std::int32_t height);
@@ -241,6 +267,28 @@ static_assert(offsetof(IAIMPServiceConfigVtbl, FlushCache) == 14 * sizeof(void*)
 static_assert(sizeof(IAIMPExtensionEmbeddedVisualizationVtbl) == 44);
 static_assert(sizeof(IAIMPPluginVtbl) == 32);
 static_assert(sizeof(IAIMPServiceConfigVtbl) == 60);
+#endif
+#ifndef _WIN32
+// The Linux build is 64-bit only; its types are the SDK's: HRESULT and DWORD 32-bit unsigned,
+// BOOL 32-bit signed, HWND 64 bits, text in bytes, and the identifier a 16-byte record that
+// travels by value in two integer registers (System V: 16 bytes, every field aligned).
+static_assert(sizeof(void*) == 8);
+static_assert(std::is_same_v<HResult, std::uint32_t>);
+static_assert(std::is_same_v<Bool32, std::int32_t>);
+static_assert(sizeof(WindowHandle) == 8 && std::is_unsigned_v<WindowHandle>);
+static_assert(sizeof(TChar) == 1);
+static_assert(sizeof(ConstIid) == 16 && std::is_trivially_copyable_v<ConstIid>);
+static_assert(offsetof(Guid, data2) == 4 && offsetof(Guid, data3) == 6 &&
+              offsetof(Guid, data4) == 8);
+static_assert(sizeof(IAIMPExtensionEmbeddedVisualizationVtbl) == 88);
+static_assert(offsetof(IAIMPExtensionEmbeddedVisualizationVtbl, Draw) == 72);
+static_assert(sizeof(IAIMPCoreVtbl) == 64);
+static_assert(offsetof(IAIMPCoreVtbl, RegisterExtension) == 40);
+static_assert(sizeof(IAIMPPluginVtbl) == 64);
+static_assert(sizeof(IAIMPStringVtbl) == 184);
+static_assert(sizeof(IAIMPExternalSettingsDialogVtbl) == 32);
+static_assert(sizeof(IAIMPServiceConfigVtbl) == 120);
+static_assert(offsetof(IAIMPServiceConfigVtbl, FlushCache) == 112);
 #endif
 
 // The object's unknown view: every interface pointer is one.

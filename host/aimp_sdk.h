@@ -11,7 +11,13 @@
 
 namespace aimp {
 
+#ifdef _WIN32
 using HResult = std::int32_t;
+#else
+// The player's Linux interface declares its results unsigned; our own first-generation interface
+// on Linux shares the type, so one set of result constants serves both.
+using HResult = std::uint32_t;
+#endif
 using Bool32 = std::int32_t;  // a 32-bit boolean: 0 false, -1 (all bits set) true
 using DeviceContext = void*;  // HDC
 

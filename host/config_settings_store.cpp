@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/failure_report.h"
+#include "host/host_text.h"
 #include "host/identity.h"
 #include "host/settings_number.h"
 #include "platform/files.h"
@@ -17,10 +18,7 @@ constexpr std::u16string_view kKeys[] = {u"Fan", u"Background", u"Speed"};
 
 std::u16string TextOf(aimp::IAIMPString* text) {
   if (text == nullptr) return {};
-  const char16_t* data = text->Vtbl->GetData(text);
-  const std::int32_t length = text->Vtbl->GetLength(text);
-  if (data == nullptr || length <= 0) return {};
-  return {data, static_cast<std::size_t>(length)};
+  return FromHostText(text->Vtbl->GetData(text), text->Vtbl->GetLength(text));
 }
 
 bool FileExists(const std::u16string& path) {
@@ -111,11 +109,13 @@ void TConfigSettingsStore::WriteInteger(std::u16string_view key, std::int32_t va
 
 TComRef<aimp::IAIMPString> TConfigSettingsStore::Text(std::u16string_view text) const {
   void* object = nullptr;
-  if (FCore->Vtbl->CreateObject(FCore.Get(), &aimp::kIidAIMPString, &object) != aimp::kOk)
+  if (FCore->Vtbl->CreateObject(FCore.Get(), aimp::IidArgument(aimp::kIidAIMPString), &object) !=
+      aimp::kOk)
     return {};
   auto made = TComRef<aimp::IAIMPString>::Adopt(static_cast<aimp::IAIMPString*>(object));
-  if (!made || made->Vtbl->SetData(made.Get(), text.data(),
-                                   static_cast<std::int32_t>(text.size())) != aimp::kOk)
+  const THostText items = ToHostText(text);
+  if (!made || made->Vtbl->SetData(made.Get(), items.data(),
+                                   static_cast<std::int32_t>(items.size())) != aimp::kOk)
     return {};
   return made;
 }

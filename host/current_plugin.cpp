@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <utility>
 
 #include "host/animation_state.h"
 #include "host/config_settings_store.h"
 #include "host/frame_clock.h"
+#include "host/host_text.h"
 #include "host/identity.h"
 #include "host/slot_guard.h"
 #include "platform/clock.h"
@@ -43,7 +45,7 @@ std::uint32_t VF_STDCALL PluginAddRef(aimp::IUnknown* self) {
 std::uint32_t VF_STDCALL PluginRelease(aimp::IUnknown* self) {
   return GuardSlot("IAIMPPlugin.Release", 0u, [&] { return Plugin(self)->Release(); });
 }
-const char16_t* VF_STDCALL PluginInfoGet(aimp::IAIMPPlugin* self, std::int32_t index) {
+const aimp::TChar* VF_STDCALL PluginInfoGet(aimp::IAIMPPlugin* self, std::int32_t index) {
   return Plugin(self)->InfoGet(index);
 }
 std::uint32_t VF_STDCALL PluginInfoGetCategories(aimp::IAIMPPlugin*) {
@@ -132,9 +134,10 @@ void VF_STDCALL ExtensionClick(aimp::IAIMPExtensionEmbeddedVisualization* self, 
   GuardSlot("IAIMPExtensionEmbeddedVisualization.Click",
             [&] { Extension(self)->Click(x, y, button); });
 }
-void VF_STDCALL ExtensionDraw(aimp::IAIMPExtensionEmbeddedVisualization* self,
-                              aimp::DeviceContext dc, aimp::TAIMPCurrentVisualData* data) {
-  GuardSlot("IAIMPExtensionEmbeddedVisualization.Draw", [&] { Extension(self)->Draw(dc, data); });
+void VF_STDCALL ExtensionDraw(aimp::IAIMPExtensionEmbeddedVisualization* self, aimp::Canvas canvas,
+                              aimp::TAIMPCurrentVisualData* data) {
+  GuardSlot("IAIMPExtensionEmbeddedVisualization.Draw",
+            [&] { Extension(self)->Draw(canvas, data); });
 }
 void VF_STDCALL ExtensionResize(aimp::IAIMPExtensionEmbeddedVisualization* self, std::int32_t width,
                                 std::int32_t height) {
@@ -157,12 +160,13 @@ constexpr aimp::IAIMPExtensionEmbeddedVisualizationVtbl kExtensionSlots = {
 // The host's text, copied; empty when it has none.
 std::u16string TextOf(const TComRef<aimp::IAIMPString>& text) {
   if (!text) return {};
-  std::u16string copy;
-  const char16_t* data = text->Vtbl->GetData(text.Get());
-  const std::int32_t length = text->Vtbl->GetLength(text.Get());
-  if (data != nullptr && length > 0) copy.assign(data, static_cast<std::size_t>(length));
-  return copy;
+  return FromHostText(text->Vtbl->GetData(text.Get()), text->Vtbl->GetLength(text.Get()));
 }
+
+// Our windows can have an owner only among the platform's own windows: a Windows player's window
+// is one, a Linux player's toolkit window is not.
+[[maybe_unused]] void* NativeOwner(void* parent) { return parent; }
+[[maybe_unused]] void* NativeOwner(std::uint64_t) { return nullptr; }
 
 // The profile folder's file first, this user's own file for the saves the folder refuses; a host
 // that names no profile folder gets the places a first-generation host has.
@@ -224,13 +228,17 @@ aimp::HResult TCurrentPlugin::QueryInterface(const aimp::Guid* iid, void** objec
                       {aimp::kIidAIMPExternalSettingsDialog, dialog}});
 }
 
-const char16_t* TCurrentPlugin::InfoGet(std::int32_t index) const {
+const aimp::TChar* TCurrentPlugin::InfoGet(std::int32_t index) const {
+  // In the host's form, made once: the host may keep the pointers for the module's life.
+  static const THostText kTexts[] = {ToHostText(kPluginName), ToHostText(kAuthorName),
+                                     ToHostText(kPluginShortDescription),
+                                     ToHostText(kPluginFullDescription), THostText()};
   switch (index) {
-    case aimp::kPluginInfoName: return kPluginName;
-    case aimp::kPluginInfoAuthor: return kAuthorName;
-    case aimp::kPluginInfoShortDescription: return kPluginShortDescription;
-    case aimp::kPluginInfoFullDescription: return kPluginFullDescription;
-    default: return u"";
+    case aimp::kPluginInfoName: return kTexts[0].c_str();
+    case aimp::kPluginInfoAuthor: return kTexts[1].c_str();
+    case aimp::kPluginInfoShortDescription: return kTexts[2].c_str();
+    case aimp::kPluginInfoFullDescription: return kTexts[3].c_str();
+    default: return kTexts[4].c_str();
   }
 }
 
@@ -240,10 +248,11 @@ aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   // A repeated Initialize keeps what the first one registered.
   if (FCore) return aimp::kOk;
   FCore = TComRef<aimp::IAIMPCore>::Share(core);
+  if constexpr (kModuleKeepsItsOwnThread) FThread = std::make_shared<TModuleThread>();
   FVisual = MakeComObject<TAIMP2Visual>();
   FVisual->SetSettingsStore(SettingsStoreOf(core));
-  FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore);
-  return core->Vtbl->RegisterExtension(core, &aimp::kIidAIMPServiceVisualizations,
+  FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore, FThread);
+  return core->Vtbl->RegisterExtension(core, aimp::IidArgument(aimp::kIidAIMPServiceVisualizations),
                                        aimp::AsUnknown(FExtension.Get()));
 }
 
@@ -255,10 +264,17 @@ aimp::HResult TCurrentPlugin::Finalize() {
     FCore->Vtbl->UnregisterExtension(FCore.Get(), aimp::AsUnknown(FExtension.Get()));
     FExtension.Reset();
   }
-  // A visualisation the host never finalised stores its settings and stops its clock now.
-  FVisual->Deinitialize();
-  // The settings dialog of the plug-in list closes too, storing nothing, and its Show returns.
+  // The settings dialog of the plug-in list closes first, storing nothing, and its Show returns:
+  // on the module's own thread that frees the thread for what follows.
   FVisual->CloseSettings();
+  // A visualisation the host never finalised stores its settings and stops its clock now, where
+  // the clock runs; then the module's thread ends, with nothing of ours left on it.
+  const std::function<void()> deinitialize = [&] { FVisual->Deinitialize(); };
+  if (FThread)
+    FThread->Run(deinitialize);
+  else
+    deinitialize();
+  FThread.reset();
   // Nothing of the host's stays held once it has finalised the plug-in.
   FVisual->SetSettingsStore(nullptr);
   FVisual.Reset();
@@ -268,21 +284,33 @@ aimp::HResult TCurrentPlugin::Finalize() {
 
 void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
   TComRef<TAIMP2Visual> visual;
+  std::shared_ptr<TModuleThread> thread;
   {
     const std::lock_guard lock(FLock);
     visual = FVisual;
+    thread = FThread;
   }
   // Before Initialize there is no place to keep the settings in.
   if (!visual) return;
   // The dialog holds the object it shows, not this header, which the host may release meanwhile.
-  visual->ShowSettingsModal(parent);
+  // Where the module keeps its own thread the dialog is modal there, and this call waits for it.
+  if (!thread) return visual->ShowSettingsModal(NativeOwner(parent));
+  thread->Run([&] { visual->ShowSettingsModal(nullptr); });
 }
 
 TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual,
-                                               TComRef<aimp::IAIMPCore> core)
+                                               TComRef<aimp::IAIMPCore> core,
+                                               std::weak_ptr<TModuleThread> thread)
     : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots},
       FCore(std::move(core)),
-      FVisual(std::move(visual)) {}
+      FVisual(std::move(visual)),
+      FThread(std::move(thread)) {}
+
+void TEmbeddedVisualization::OnControlThread(const std::function<void()>& work) const {
+  if constexpr (!kModuleKeepsItsOwnThread) return work();
+  // Once the plug-in has finalised there is no thread, and nothing left to control.
+  if (const auto thread = FThread.lock()) thread->Run(work);
+}
 
 aimp::HResult TEmbeddedVisualization::QueryInterface(const aimp::Guid* iid, void** object) {
   aimp::IAIMPExtensionEmbeddedVisualization* view = this;
@@ -295,11 +323,12 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
   if (name == nullptr) return aimp::kPointer;
   *name = nullptr;
   void* object = nullptr;
-  const aimp::HResult made = FCore->Vtbl->CreateObject(FCore.Get(), &aimp::kIidAIMPString, &object);
+  const aimp::HResult made =
+      FCore->Vtbl->CreateObject(FCore.Get(), aimp::IidArgument(aimp::kIidAIMPString), &object);
   auto text = TComRef<aimp::IAIMPString>::Adopt(static_cast<aimp::IAIMPString*>(object));
   if (made != aimp::kOk) return made;
   if (!text) return aimp::kFail;
-  const std::u16string_view plugin = kPluginName;
+  const THostText plugin = ToHostText(kPluginName);
   const aimp::HResult set =
       text->Vtbl->SetData(text.Get(), plugin.data(), static_cast<std::int32_t>(plugin.size()));
   if (set != aimp::kOk) return set;
@@ -310,29 +339,26 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
 aimp::HResult TEmbeddedVisualization::Initialize(std::int32_t width, std::int32_t height) {
   // Counted from now: a timer that never ticks leaves the clock to Draw after its silence.
   StartClockPace(ClockPace, platform::GetTickCount());
-  FVisual->Initialize();
+  OnControlThread([&] { FVisual->Initialize(); });
   FVisual->DisplayResize(width, height);
   return aimp::kOk;
 }
 
 void TEmbeddedVisualization::Finalize() {
   StopClockPace(ClockPace);
-  FVisual->Deinitialize();
+  OnControlThread([&] { FVisual->Deinitialize(); });
 }
 
 void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t button) {
-  if (button == aimp::kVisualClickButtonLeft) FVisual->DisplayClick(x, y);
+  if (button == aimp::kVisualClickButtonLeft) OnControlThread([&] { FVisual->DisplayClick(x, y); });
 }
 
-void TEmbeddedVisualization::Draw(aimp::DeviceContext dc,
-                                  const aimp::TAIMPCurrentVisualData* data) {
+void TEmbeddedVisualization::Draw(aimp::Canvas canvas, const aimp::TAIMPCurrentVisualData* data) {
   // The host may initialise on a thread that never dispatches the clock's timer.
   TurnClockFromDraw(ClockPace, AnimationState, platform::GetTickCount());
-  if (data == nullptr) {
-    FVisual->DisplayRender(dc, nullptr);
-    return;
-  }
-  FVisual->RenderLevels(dc, LevelFromPeak(data->Peaks[0]), LevelFromPeak(data->Peaks[1]));
+  if (data == nullptr) return FVisual->PaintLevels(canvas, nullptr);
+  const TAIMP2Visual::TLevels levels{LevelFromPeak(data->Peaks[0]), LevelFromPeak(data->Peaks[1])};
+  FVisual->PaintLevels(canvas, &levels);
 }
 
 void TEmbeddedVisualization::Resize(std::int32_t width, std::int32_t height) {

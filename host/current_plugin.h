@@ -9,12 +9,15 @@
 #include "host/aimp_current_sdk.h"
 #include "host/com_object.h"
 #include "host/com_ref.h"
+#include "host/module_thread.h"
 #include "host/visual_plugin.h"
 
 // The module as a current host meets it: the plug-in header the export hands out, and the
 // embedded visualisation it registers with the host's core. Both lead to one plug-in object of
 // the first-generation interface, which keeps the scene, the clock, the options window and the
-// settings; these classes only map the current calls onto it.
+// settings; these classes only map the current calls onto it. Where the player's toolkit owns
+// the main loop (Linux), the object's clock and windows live on the module's own thread, from the
+// header's Initialize to its Finalize; control calls are handed to it there.
 namespace vf {
 
 class TEmbeddedVisualization;
@@ -33,10 +36,11 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
 
   aimp::HResult QueryInterface(const aimp::Guid* iid, void** object);
 
-  const char16_t* InfoGet(std::int32_t index) const;
+  const aimp::TChar* InfoGet(std::int32_t index) const;
   aimp::HResult Initialize(aimp::IAIMPCore* core);
   aimp::HResult Finalize();
-  // The host's plug-in list asks for the settings: a modal dialog over its window.
+  // The host's plug-in list asks for the settings: a modal dialog over its window, run on the
+  // module's own thread where it keeps one; the call returns once the dialog has closed.
   void ShowSettings(aimp::WindowHandle parent);
 
   // The view the host's plug-in list asks for, a second interface of the same object.
@@ -51,13 +55,16 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
   TComRef<aimp::IAIMPCore> FCore;
   TComRef<TAIMP2Visual> FVisual;
   TComRef<TEmbeddedVisualization> FExtension;
+  std::shared_ptr<TModuleThread> FThread;
 };
 
 class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualization,
                                      public TComObject<TEmbeddedVisualization, std::uint32_t> {
  public:
   // Holds both for as long as the host holds the extension.
-  TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core);
+  // The module's thread, where it keeps one, is the plug-in's: the extension only borrows it.
+  TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core,
+                         std::weak_ptr<TModuleThread> thread);
   ~TEmbeddedVisualization() = default;
   TEmbeddedVisualization(const TEmbeddedVisualization&) = delete;
   TEmbeddedVisualization& operator=(const TEmbeddedVisualization&) = delete;
@@ -72,13 +79,17 @@ class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualiz
   aimp::HResult Initialize(std::int32_t width, std::int32_t height);
   void Finalize();
   void Click(std::int32_t x, std::int32_t y, std::int32_t button);
-  void Draw(aimp::DeviceContext dc, const aimp::TAIMPCurrentVisualData* data);
+  void Draw(aimp::Canvas canvas, const aimp::TAIMPCurrentVisualData* data);
   void Resize(std::int32_t width, std::int32_t height);
 
  private:
+  // Control work (start, stop, clicks) where the clock and the windows live.
+  void OnControlThread(const std::function<void()>& work) const;
+
   // The core goes after the visualisation.
   TComRef<aimp::IAIMPCore> FCore;
   TComRef<TAIMP2Visual> FVisual;
+  std::weak_ptr<TModuleThread> FThread;
 };
 
 // A peak of the current interface (0 .. 1) on the first-generation levels' scale (0 .. 100);

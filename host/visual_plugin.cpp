@@ -156,6 +156,15 @@ void TAIMP2Visual::RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std
   Render(DC);
 }
 
+void TAIMP2Visual::PaintLevels(platform::Canvas canvas, const TLevels* levels) {
+  if (levels != nullptr) PushLevels(AnimationState, levels->L, levels->R);
+  RunHandedOverWork();
+  auto scene = FScene.Lock();
+  if (scene->Fans == nullptr) return;
+  scene->Fans->UpdateFan(Load(AnimationState.Frame1), Load(AnimationState.Frame2));
+  scene->Fans->PaintTo(canvas);
+}
+
 void TAIMP2Visual::Render(aimp::DeviceContext DC) {
   // Only work of the calling thread: a window of another thread is never touched here.
   RunHandedOverWork();

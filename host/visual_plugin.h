@@ -14,6 +14,7 @@
 #include "host/thread_handoff.h"
 #include "options/form_options.h"
 #include "options/parametrs.h"
+#include "platform/canvas.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -75,6 +76,13 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
 
   // The render path for a host that reports its levels another way (0 .. 100 each).
   void RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std::int32_t levelR);
+  // The same for a host that hands a canvas: the scene is painted onto it once. Without levels
+  // nothing is pushed.
+  struct TLevels {
+    std::int32_t L;
+    std::int32_t R;
+  };
+  void PaintLevels(platform::Canvas canvas, const TLevels* levels);
   // The host's plug-in settings as a modal dialog: the options window even while nothing is
   // shown, its choice stored at "Ok", owned by the given native window where the platform has
   // owners. It opens centred over the owner, which stays disabled meanwhile, and this returns once

@@ -91,13 +91,22 @@ void TFans::UpdateFan(std::int32_t AFrame1, std::int32_t AFrame2) {
 }
 
 void TFans::DrawTo(platform::DeviceContext ADC) {
+  if (!ShowPending()) return;
+  platform::BitBlt(ADC, 0, 0, FCacheBmp.Width(), FCacheBmp.Height(), FCacheBmp.DC(), 0, 0);
+}
+
+void TFans::PaintTo(platform::Canvas ACanvas) {
+  if (!ShowPending()) return;
+  platform::PaintSurface(ACanvas, FCacheBmp.DC(), FCacheBmp.Width(), FCacheBmp.Height());
+}
+
+bool TFans::ShowPending() {
   if (FPending1 != -1 || FPending2 != -1) {
     const std::int32_t frame1 = FPending1 != -1 ? FPending1 : FInfo.Frame1;
     const std::int32_t frame2 = FPending2 != -1 ? FPending2 : FInfo.Frame2;
     UpdateFan(frame1, frame2);
   }
-  if (FCacheBmp.Width() < 1 || FCacheBmp.Height() < 1) return;
-  platform::BitBlt(ADC, 0, 0, FCacheBmp.Width(), FCacheBmp.Height(), FCacheBmp.DC(), 0, 0);
+  return FCacheBmp.Width() >= 1 && FCacheBmp.Height() >= 1;
 }
 
 void TFans::SetIsGdiPlus(bool Value) {

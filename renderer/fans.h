@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/surface.h"
 #include "renderer/fan_background.h"
 #include "renderer/fan_frames.h"
@@ -60,6 +61,8 @@ class TFans {
   // Copies the whole cache to (0, 0) of the host's surface, after drawing the frames a resize
   // left to show when no UpdateFan came between.
   void DrawTo(platform::DeviceContext ADC);
+  // The same onto a current player's canvas: the whole cache painted once at the canvas's origin.
+  void PaintTo(platform::Canvas ACanvas);
 
   // Writing an index reloads the images and rebuilds, unless the scene already has that skin:
   // then only the cache goes back to the background, so the next UpdateFan draws both fans.
@@ -112,6 +115,8 @@ class TFans {
   const TFanBackground& Background() const { return *FBackground; }
 
  private:
+  // Draws what a resize left to show; false while there is no cache to show.
+  bool ShowPending();
   friend struct TFansTestAccess;
 
   void SetSkinIndex(std::int32_t AIndex, std::int32_t Value);

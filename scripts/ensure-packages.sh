@@ -13,8 +13,9 @@ common=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev googletest)
 # The faces the options window's text is drawn in (the heavy italic is in fonts-dejavu-extra).
 fonts=(fonts-wine fonts-dejavu-core fonts-dejavu-extra)
 # The Audacious plug-ins build against the player's headers and both of its toolkits.
-audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev libcairo2-dev)
-linux=(libbenchmark-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${audacious_dev[@]}"
+audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev)
+# cairo: the canvas of the current player's Linux build, and the Audacious plug-ins' drawing.
+linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${audacious_dev[@]}"
        "${fonts[@]}")
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
@@ -28,6 +29,8 @@ display_linux=(libx11-dev libxtst-dev)
 player=(audacious dbus-daemon xdotool x11-apps imagemagick)
 # The Debian package: dpkg-shlibdeps finds its dependencies; CPack's generator needs `file`.
 deb=(dpkg-dev file)
+# The archive for the player's Linux build is written with zip, as the Windows ones are.
+linux_zip=(zip)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
          binutils-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev zip)
 # The lanes' wine prefixes are given the same faces (scripts/wine-fonts.sh).
@@ -43,10 +46,10 @@ wanted=("${common[@]}")
 for lane in "$@"; do
   case "$lane" in
     linux|linux-asan|linux-tsan)
-      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${sound_server[@]}" "${desktop[@]}"
-               "${player[@]}" "${format[@]}") ;;
+      wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${sound_server[@]}"
+               "${desktop[@]}" "${player[@]}" "${format[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
-    package) wanted+=("${linux[@]}" "${deb[@]}" "${windows[@]}") ;;
+    package) wanted+=("${linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${windows[@]}") ;;
     win64) wanted+=("${windows[@]}" "${wine64[@]}" "${display[@]}") ;;
     win32)
       wanted+=("${windows[@]}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/: the Windows ZIPs (the 32-bit and the 64-bit
-# DLL) and the Debian package for Linux, each from its own Release build tree under
-# build/packaging/, then SHA256SUMS for all three. The archives carry the last commit's time, so two runs on one commit give the same files.
+# DLL), the Debian package for Linux and the ZIP for the player's Linux build, each from its own
+# Release build tree under build/packaging/, then SHA256SUMS for all four. The archives carry the last commit's time, so two runs on one commit give the same files.
 # Usage: scripts/package.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +25,10 @@ for preset in win32 win64 linux; do
   rm -rf "$tree/cpack"
   cpack --config "$tree/CPackConfig.cmake" -B "$tree/cpack"
   cp "$tree"/cpack/*.zip "$tree"/cpack/*.deb "$out"/ 2>/dev/null || true
+  if [[ $preset == linux ]]; then
+    cmake --build "$tree" --target package_linux_zip
+    cp "$tree"/linux-zip/*.zip "$out"/
+  fi
 done
 
 cd "$out"

@@ -51,6 +51,7 @@ namespace platform::portable {
   X(SDL_SetWindowSize)              \
   X(SDL_ShowWindow)                 \
   X(SDL_StopTextInput)              \
+  X(SDL_TLSCleanup)                 \
   X(SDL_UpdateWindowSurface)
 
 struct SdlFunctions {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas_source.h"
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
 
@@ -14,11 +15,14 @@ struct platform::Surface::Impl {
 
   // Opaque RGB with the fourth byte carried along as it is, tightly packed, top row first.
   PixelBuffer pixels;
+  // The pixels as a cairo source, for the canvases they are painted on.
+  portable::CanvasSource canvasSource;
 };
 
 namespace platform::portable {
 
 // The surface behind a device context; null for null and for anything that is not a live surface.
-Surface::Impl* SurfaceFromDC(DeviceContext dc);
+// Exported for the host's platform library, which draws into its own surfaces through cairo.
+VF_PLATFORM_API Surface::Impl* SurfaceFromDC(DeviceContext dc);
 
 }  // namespace platform::portable

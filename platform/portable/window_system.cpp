@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dispatch_scope.h"
+#include "platform/thread.h"
 #include "sdl_library.h"
 
 namespace platform::portable {
@@ -258,6 +259,14 @@ std::optional<Rect> NativeWindowBounds(void* nativeWindow) {
   portable::Sdl().SDL_GetWindowPosition(window, &x, &y);
   portable::Sdl().SDL_GetWindowSize(window, &w, &h);
   return Rect{x, y, x + w, y + h};
+}
+
+// SDL keeps state per thread (its last error, for one) that it frees only at SDL's own threads'
+// end; a thread of ours that ever called it lets go of it here.
+void ReleaseThreadState() {
+  if (!portable::VideoStarted()) return;
+  std::lock_guard guard(portable::SdlLock());
+  portable::Sdl().SDL_TLSCleanup();
 }
 
 }  // namespace platform

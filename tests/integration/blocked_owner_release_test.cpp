@@ -2,7 +2,8 @@
 // blocked and does not pump (a player joining its drawing thread at shutdown does that): the last
 // release returns at once, the host unloads the module right after, and when the blocked thread
 // pumps again nothing of the unloaded module runs, while the module, kept loaded meanwhile, is
-// really gone once that thread has stopped the clock. Both interfaces.
+// really gone once that thread has stopped the clock. Both interfaces where the player pumps the
+// module's messages.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -120,10 +121,16 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
   EXPECT_EQ(core.PluginReferences(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothInterfaces, BlockedOwnerRelease,
-                         ::testing::Values(Generation{"FirstGeneration",
-                                                      PluginInterface::FirstGeneration},
-                                           Generation{"Current", PluginInterface::Current}),
+// The current interface's clock runs on the initialising thread only where the player's message
+// loop pumps the module's messages (Windows); in the player's Linux build it runs on the module's
+// own thread, which its Finalize joins (linux_player_tests).
+constexpr Generation kGenerations[] = {
+    {"FirstGeneration", PluginInterface::FirstGeneration},
+#ifdef _WIN32
+    {"Current", PluginInterface::Current},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(BothInterfaces, BlockedOwnerRelease, ::testing::ValuesIn(kGenerations),
                          [](const auto& generation) { return std::string(generation.param.name); });
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <type_traits>
 
 #include "fanhost/driven_visual.h"
+#include "platform/host_canvas.h"
 
 namespace fanhost {
 
@@ -70,14 +72,19 @@ class CurrentVisual final : public DrivenVisual {
   void Initialize(int width, int height) override {
     aimp::HResult answered = aimp::kFail;
     OnInitThread([&] { answered = FSlots.Initialize(FSelf, width, height); });
-    std::printf("Initialize -> %d\n", answered);
+    std::printf("Initialize -> %s\n", std::to_string(answered).c_str());
   }
   void Resize(int width, int height) override {
     FThread.Run([&] { FSlots.Resize(FSelf, width, height); });
   }
+  // The player's canvas over the loop's surface: the surface's device context on Windows, a cairo
+  // context over its pixels on Linux, made again only when the surface changes.
   void Render(platform::DeviceContext dc, const aimp::TAIMPVisualData& data) override {
     auto record = CurrentVisualData(data);
-    FThread.Run([&] { FSlots.Draw(FSelf, dc, &record); });
+    if (!FCanvas || !FCanvas->Covers(dc)) FCanvas = std::make_unique<platform::HostCanvas>(dc);
+    const auto canvas = static_cast<aimp::Canvas>(FCanvas->Get());
+    FThread.Run([&] { FSlots.Draw(FSelf, canvas, &record); });
+    FCanvas->Finish();
   }
   void Click(int x, int y) override { FSlots.Click(FSelf, x, y, aimp::kVisualClickButtonLeft); }
   void Deinitialize() override {
@@ -95,6 +102,7 @@ class CurrentVisual final : public DrivenVisual {
 
   aimp::IAIMPExtensionEmbeddedVisualization* FSelf;
   const aimp::IAIMPExtensionEmbeddedVisualizationVtbl& FSlots;
+  std::unique_ptr<platform::HostCanvas> FCanvas;
   VisualizationThread FThread;
   // A thread of the player's that starts and stops the visualisation and never dispatches a
   // message, so the clock's timer it makes never ticks.

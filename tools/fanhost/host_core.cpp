@@ -3,14 +3,32 @@
 #include <functional>
 #include <utility>
 
+#include "platform/text.h"
+
 namespace fanhost {
 
 namespace {
 
+using Text = std::basic_string<aimp::TChar>;
+using TextView = std::basic_string_view<aimp::TChar>;
+
+// The player keeps its text in its platform's form; one of each pair serves it.
+[[maybe_unused]] std::u16string ToText(std::u16string_view text, char16_t) {
+  return std::u16string(text);
+}
+[[maybe_unused]] std::string ToText(std::u16string_view text, char) {
+  return platform::Utf16ToUtf8(text);
+}
+Text ToText(std::u16string_view text) { return ToText(text, aimp::TChar{}); }
+[[maybe_unused]] std::u16string FromText(std::u16string_view text) { return std::u16string(text); }
+[[maybe_unused]] std::u16string FromText(std::string_view text) {
+  return platform::Utf8ToUtf16(text);
+}
+
 struct HostString final : aimp::IAIMPString {
-  explicit HostString(std::u16string value);
+  explicit HostString(Text value);
   std::atomic<std::uint32_t> refs{1};
-  std::u16string text;
+  Text text;
 };
 
 HostString& Self(aimp::IAIMPString* view) { return *static_cast<HostString*>(view); }
@@ -22,10 +40,9 @@ bool InRange(const HostString& s, std::int32_t index, std::int32_t count = 1) {
 }
 
 // Texts given as a pointer and a count, a count below zero meaning up to the terminating zero.
-std::u16string_view Items(const char16_t* items, std::int32_t count) {
+TextView Items(const aimp::TChar* items, std::int32_t count) {
   if (items == nullptr) return {};
-  return count < 0 ? std::u16string_view(items)
-                   : std::u16string_view(items, static_cast<std::size_t>(count));
+  return count < 0 ? TextView(items) : TextView(items, static_cast<std::size_t>(count));
 }
 
 aimp::HResult VF_STDCALL StringQueryInterface(aimp::IUnknown* self, const aimp::Guid* iid,
@@ -44,25 +61,25 @@ std::uint32_t VF_STDCALL StringRelease(aimp::IUnknown* self) {
   if (left == 0) delete &Self(self);
   return left;
 }
-aimp::HResult VF_STDCALL StringGet(aimp::IAIMPString* self, std::int32_t index, char16_t* item) {
+aimp::HResult VF_STDCALL StringGet(aimp::IAIMPString* self, std::int32_t index, aimp::TChar* item) {
   if (item == nullptr) return aimp::kPointer;
   if (!InRange(Self(self), index)) return aimp::kInvalidArgument;
   *item = Self(self).text[static_cast<std::size_t>(index)];
   return aimp::kOk;
 }
-char16_t* VF_STDCALL StringGetData(aimp::IAIMPString* self) { return Self(self).text.data(); }
+aimp::TChar* VF_STDCALL StringGetData(aimp::IAIMPString* self) { return Self(self).text.data(); }
 std::int32_t VF_STDCALL StringGetLength(aimp::IAIMPString* self) {
   return static_cast<std::int32_t>(Self(self).text.size());
 }
 std::int32_t VF_STDCALL StringGetHashCode(aimp::IAIMPString* self) {
-  return static_cast<std::int32_t>(std::hash<std::u16string>{}(Self(self).text));
+  return static_cast<std::int32_t>(std::hash<Text>{}(Self(self).text));
 }
-aimp::HResult VF_STDCALL StringSet(aimp::IAIMPString* self, std::int32_t index, char16_t item) {
+aimp::HResult VF_STDCALL StringSet(aimp::IAIMPString* self, std::int32_t index, aimp::TChar item) {
   if (!InRange(Self(self), index)) return aimp::kInvalidArgument;
   Self(self).text[static_cast<std::size_t>(index)] = item;
   return aimp::kOk;
 }
-aimp::HResult VF_STDCALL StringSetData(aimp::IAIMPString* self, const char16_t* items,
+aimp::HResult VF_STDCALL StringSetData(aimp::IAIMPString* self, const aimp::TChar* items,
                                        std::int32_t count) {
   Self(self).text = Items(items, count);
   return aimp::kOk;
@@ -72,14 +89,14 @@ aimp::HResult VF_STDCALL StringAdd(aimp::IAIMPString* self, aimp::IAIMPString* s
   Self(self).text += Self(s).text;
   return aimp::kOk;
 }
-aimp::HResult VF_STDCALL StringAdd2(aimp::IAIMPString* self, const char16_t* items,
+aimp::HResult VF_STDCALL StringAdd2(aimp::IAIMPString* self, const aimp::TChar* items,
                                     std::int32_t count) {
   Self(self).text += Items(items, count);
   return aimp::kOk;
 }
 aimp::HResult VF_STDCALL StringClone(aimp::IAIMPString* self, aimp::IAIMPString** s) {
   if (s == nullptr) return aimp::kPointer;
-  *s = NewHostString(Self(self).text);
+  *s = new HostString(Self(self).text);
   return aimp::kOk;
 }
 aimp::HResult VF_STDCALL StringDelete(aimp::IAIMPString* self, std::int32_t index,
@@ -89,7 +106,7 @@ aimp::HResult VF_STDCALL StringDelete(aimp::IAIMPString* self, std::int32_t inde
   return aimp::kOk;
 }
 aimp::HResult VF_STDCALL StringInsert2(aimp::IAIMPString* self, std::int32_t index,
-                                       const char16_t* items, std::int32_t count) {
+                                       const aimp::TChar* items, std::int32_t count) {
   if (!InRange(Self(self), index, 0)) return aimp::kInvalidArgument;
   Self(self).text.insert(static_cast<std::size_t>(index), Items(items, count));
   return aimp::kOk;
@@ -97,14 +114,14 @@ aimp::HResult VF_STDCALL StringInsert2(aimp::IAIMPString* self, std::int32_t ind
 aimp::HResult VF_STDCALL StringInsert(aimp::IAIMPString* self, std::int32_t index,
                                       aimp::IAIMPString* s) {
   if (s == nullptr) return aimp::kPointer;
-  const std::u16string copy = Self(s).text;
+  const Text copy = Self(s).text;
   return StringInsert2(self, index, copy.data(), static_cast<std::int32_t>(copy.size()));
 }
 aimp::HResult VF_STDCALL StringSubString(aimp::IAIMPString* self, std::int32_t index,
                                          std::int32_t count, aimp::IAIMPString** s) {
   if (s == nullptr) return aimp::kPointer;
   if (!InRange(Self(self), index, count)) return aimp::kInvalidArgument;
-  *s = NewHostString(
+  *s = new HostString(
       Self(self).text.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(count)));
   return aimp::kOk;
 }
@@ -116,7 +133,7 @@ aimp::HResult VF_STDCALL StringCompare(aimp::IAIMPString*, aimp::IAIMPString*, s
                                        aimp::Bool32) {
   return aimp::kNotImplemented;
 }
-aimp::HResult VF_STDCALL StringCompare2(aimp::IAIMPString*, const char16_t*, std::int32_t,
+aimp::HResult VF_STDCALL StringCompare2(aimp::IAIMPString*, const aimp::TChar*, std::int32_t,
                                         std::int32_t*, aimp::Bool32) {
   return aimp::kNotImplemented;
 }
@@ -124,7 +141,7 @@ aimp::HResult VF_STDCALL StringFind(aimp::IAIMPString*, aimp::IAIMPString*, std:
                                     std::int32_t, std::int32_t) {
   return aimp::kNotImplemented;
 }
-aimp::HResult VF_STDCALL StringFind2(aimp::IAIMPString*, const char16_t*, std::int32_t,
+aimp::HResult VF_STDCALL StringFind2(aimp::IAIMPString*, const aimp::TChar*, std::int32_t,
                                      std::int32_t*, std::int32_t, std::int32_t) {
   return aimp::kNotImplemented;
 }
@@ -132,8 +149,8 @@ aimp::HResult VF_STDCALL StringReplace(aimp::IAIMPString*, aimp::IAIMPString*, a
                                        std::int32_t) {
   return aimp::kNotImplemented;
 }
-aimp::HResult VF_STDCALL StringReplace2(aimp::IAIMPString*, const char16_t*, std::int32_t,
-                                        const char16_t*, std::int32_t, std::int32_t) {
+aimp::HResult VF_STDCALL StringReplace2(aimp::IAIMPString*, const aimp::TChar*, std::int32_t,
+                                        const aimp::TChar*, std::int32_t, std::int32_t) {
   return aimp::kNotImplemented;
 }
 
@@ -161,8 +178,7 @@ constexpr aimp::IAIMPStringVtbl kStringSlots = {
     StringSubString,
 };
 
-HostString::HostString(std::u16string value)
-    : aimp::IAIMPString{&kStringSlots}, text(std::move(value)) {}
+HostString::HostString(Text value) : aimp::IAIMPString{&kStringSlots}, text(std::move(value)) {}
 
 HostCore& Core(aimp::IUnknown* view) {
   return *static_cast<HostCore*>(reinterpret_cast<aimp::IAIMPCore*>(view));
@@ -175,17 +191,17 @@ aimp::HResult VF_STDCALL CoreQueryInterface(aimp::IUnknown* self, const aimp::Gu
 }
 std::uint32_t VF_STDCALL CoreAddRef(aimp::IUnknown* self) { return Core(self).AddRef(); }
 std::uint32_t VF_STDCALL CoreRelease(aimp::IUnknown* self) { return Core(self).Release(); }
-aimp::HResult VF_STDCALL CoreCreateObject(aimp::IAIMPCore* self, const aimp::Guid* iid,
+aimp::HResult VF_STDCALL CoreCreateObject(aimp::IAIMPCore* self, aimp::ConstIid iid,
                                           void** object) {
-  return Core(self).CreateObject(iid, object);
+  return Core(self).CreateObject(aimp::IidIn(iid), object);
 }
 aimp::HResult VF_STDCALL CoreGetPath(aimp::IAIMPCore* self, std::int32_t pathId,
                                      aimp::IAIMPString** value) {
   return Core(self).GetPath(pathId, value);
 }
-aimp::HResult VF_STDCALL CoreRegisterExtension(aimp::IAIMPCore* self, const aimp::Guid* serviceIid,
+aimp::HResult VF_STDCALL CoreRegisterExtension(aimp::IAIMPCore* self, aimp::ConstIid serviceIid,
                                                aimp::IUnknown* extension) {
-  return Core(self).RegisterExtension(serviceIid, extension);
+  return Core(self).RegisterExtension(aimp::IidIn(serviceIid), extension);
 }
 aimp::HResult VF_STDCALL CoreRegisterService(aimp::IAIMPCore*, aimp::IUnknown*) {
   return aimp::kNotImplemented;
@@ -205,16 +221,14 @@ constexpr aimp::IAIMPCoreVtbl kCoreSlots = {
 
 }  // namespace
 
-aimp::IAIMPString* NewHostString(std::u16string_view text) {
-  return new HostString(std::u16string(text));
-}
+aimp::IAIMPString* NewHostString(std::u16string_view text) { return new HostString(ToText(text)); }
 
 std::u16string TextOf(aimp::IAIMPString* text) {
   if (text == nullptr) return {};
-  const char16_t* data = text->Vtbl->GetData(text);
+  const aimp::TChar* data = text->Vtbl->GetData(text);
   const std::int32_t length = text->Vtbl->GetLength(text);
   if (data == nullptr || length <= 0) return {};
-  return {data, static_cast<std::size_t>(length)};
+  return FromText(TextView(data, static_cast<std::size_t>(length)));
 }
 
 HostCore::HostCore(std::u16string profileFolder, std::unique_ptr<HostConfig> config)
@@ -264,6 +278,7 @@ aimp::HResult HostCore::GetPath(std::int32_t pathId, aimp::IAIMPString** value) 
 
 aimp::HResult HostCore::RegisterExtension(const aimp::Guid* serviceIid, aimp::IUnknown* extension) {
   if (serviceIid == nullptr || extension == nullptr) return aimp::kPointer;
+  FRegisteredService = *serviceIid;
   if (*serviceIid != aimp::kIidAIMPServiceVisualizations) return aimp::kNoInterface;
   // This player shows one visualisation at a time.
   if (FVisualization != nullptr) return aimp::kFail;

@@ -11,7 +11,8 @@
 
 // What a current player's core offers a plug-in, as far as a visualisation uses it: text objects,
 // the profile folder, the common configuration, and the place where the plug-in registers its
-// visualisation.
+// visualisation. Written from the player's declarations of the platform it runs on: UTF-16 text
+// and identifiers by pointer on Windows, UTF-8 text and identifiers by value on Linux.
 namespace fanhost {
 
 // A new text object of the player's holding one reference for the caller.
@@ -44,6 +45,8 @@ class HostCore final : public aimp::IAIMPCore {
   aimp::HResult CreateObject(const aimp::Guid* iid, void** object);
   aimp::HResult GetPath(std::int32_t pathId, aimp::IAIMPString** value);
   aimp::HResult RegisterExtension(const aimp::Guid* serviceIid, aimp::IUnknown* extension);
+  // The service the last RegisterExtension named, as it arrived.
+  const aimp::Guid& RegisteredService() const { return FRegisteredService; }
   aimp::HResult UnregisterExtension(aimp::IUnknown* extension);
 
  private:
@@ -51,6 +54,7 @@ class HostCore final : public aimp::IAIMPCore {
   std::u16string FProfileFolder;
   std::unique_ptr<HostConfig> FConfig;
   aimp::IAIMPExtensionEmbeddedVisualization* FVisualization = nullptr;
+  aimp::Guid FRegisteredService{};
 };
 
 }  // namespace fanhost

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "fanhost/audio.h"
@@ -171,6 +172,16 @@ int PlayFirstGeneration(const fanhost::ModuleHost& host, const fanhost::Options&
   return Play(*fanhost::DriveFirstGeneration(plugin), options, audio, std::move(input));
 }  // the final Release
 
+// The player's window as the settings dialog's Show takes it: the handle itself on Windows; on
+// Linux a window number, of which fanhost's window has none the plug-in could use.
+template <typename Handle>
+Handle WindowHandleOf(void* window) {
+  if constexpr (std::is_pointer_v<Handle>)
+    return window;
+  else
+    return Handle{};
+}
+
 // As a current player: the plug-in header is initialised with the player's core, the
 // visualisation it registers is driven, and the header is finalised at the end.
 int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options,
@@ -228,7 +239,7 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
           return;
         }
         auto* settings = static_cast<aimp::IAIMPExternalSettingsDialog*>(dialog);
-        settings->Vtbl->Show(settings, owner);
+        settings->Vtbl->Show(settings, WindowHandleOf<aimp::WindowHandle>(owner));
         settings->Vtbl->Unknown.Release(aimp::AsUnknown(settings));
       };
     }
@@ -238,7 +249,7 @@ int PlayCurrent(const fanhost::ModuleHost& host, const fanhost::Options& options
       std::puts("the visualisation starts on a thread that never dispatches messages");
     code = Play(*fanhost::DriveCurrent(visualization, initThread), options, audio, std::move(input),
                 std::move(settingsDialog));
-    std::printf("Finalize -> %d\n", slots.Finalize(self));
+    std::printf("Finalize -> %s\n", std::to_string(slots.Finalize(self)).c_str());
   }  // the final Release
   if (core.PluginReferences() != 0)
     std::printf("the plug-in still holds %u references to the player's core\n",

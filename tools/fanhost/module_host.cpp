@@ -72,4 +72,6 @@ std::string Narrow(const char16_t* text) {
   return text != nullptr ? platform::Utf16ToUtf8(text) : std::string("(null)");
 }
 
+std::string Narrow(const char* text) { return text != nullptr ? text : "(null)"; }
+
 }  // namespace fanhost

@@ -88,7 +88,9 @@ class ModuleHost {
 // The module file named baseName in the folder of the running program.
 std::string ModulePathBesideExecutable(const std::string& baseName);
 
-// UTF-8 copy of a null-terminated UTF-16 text handed out by the module.
+// UTF-8 copy of a null-terminated text handed out by the module: UTF-16, or UTF-8 already where
+// the player's interface carries text so (Linux).
 std::string Narrow(const char16_t* text);
+std::string Narrow(const char* text);
 
 }  // namespace fanhost
