@@ -110,6 +110,28 @@ std::unique_ptr<PopupWindow> ShownWindowAt(Point at, Recorder& recorder, int wid
   return window;
 }
 
+// A window shown at `at` with the pointer resting 20, 20 inside it; each press on it goes to
+// `onPress` with the window, which may start a drag there.
+using PressHandler = std::function<void(PopupWindow&, const WindowEvent&)>;
+std::unique_ptr<PopupWindow> WindowUnderThePointer(Point at, PressHandler onPress) {
+  auto self = std::make_shared<PopupWindow*>(nullptr);
+  auto window =
+      PopupWindow::Create(OptionsLikeStyle(64, 48), [self, onPress](const WindowEvent& e) {
+        if (e.Type == Kind::MouseDown && *self != nullptr) onPress(**self, e);
+      });
+  if (!window) return window;
+  *self = window.get();
+  window->MoveTo(at.X, at.Y);
+  window->Present(Filled(64, 48, kBlue));
+  window->Show();
+  EXPECT_TRUE(PumpUntilScreenShows({at.X, at.Y, at.X + 64, at.Y + 48}, Filled(64, 48, kBlue)))
+      << "the window never showed";
+  const Point rest{at.X + 20, at.Y + 20};
+  window_test::MovePointer(rest);
+  EXPECT_TRUE(PumpUntil([rest] { return platform::CursorPos() == rest; }));
+  return window;
+}
+
 // A new window is hidden at the origin with the asked client size; show, hide and move say so.
 TEST(PopupWindow, StartsHiddenAtTheOriginAndReportsShowHideAndMoves) {
   Recorder recorder;
@@ -235,22 +257,11 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
     proposed = true;
     return r.Left > 290 && r.Left < 310 ? Rect{300, r.Top, 300 + r.Width(), r.Bottom} : r;
   };
-  PopupWindow* self = nullptr;
-  auto handler = [&](const WindowEvent& e) {
-    if (e.Type != Kind::MouseDown) return;
+  auto window = WindowUnderThePointer({100, 100}, [&](PopupWindow& self, const WindowEvent&) {
     pressed = true;
-    self->BeginMoveDrag(snap);
-  };
-  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+    self.BeginMoveDrag(snap);
+  });
   ASSERT_NE(window, nullptr);
-  self = window.get();
-  window->MoveTo(100, 100);
-  window->Present(Filled(64, 48, kBlue));
-  window->Show();
-  ASSERT_TRUE(PumpUntilScreenShows({100, 100, 164, 148}, Filled(64, 48, kBlue)))
-      << "the window never showed";
-  window_test::MovePointer({120, 120});
-  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{120, 120}; }));
 
   // The user's hand runs on its own, each step waiting for the window to have seen the one
   // before, while this thread pumps (and, on Windows, sits in the system's move loop).
@@ -324,20 +335,9 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
       dy = screen.Bottom - r.Bottom;
     return Rect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
   };
-  PopupWindow* self = nullptr;
-  auto handler = [&](const WindowEvent& e) {
-    if (e.Type == Kind::MouseDown) self->BeginMoveDrag(snapToScreen);
-  };
-  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+  auto window = WindowUnderThePointer(
+      {400, 300}, [&](PopupWindow& self, const WindowEvent&) { self.BeginMoveDrag(snapToScreen); });
   ASSERT_NE(window, nullptr);
-  self = window.get();
-  window->MoveTo(400, 300);
-  window->Present(Filled(64, 48, kBlue));
-  window->Show();
-  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue)))
-      << "the window never showed";
-  window_test::MovePointer({420, 320});
-  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
 
   // Three quick steps and the release at once: the hand waits for nothing.
   std::atomic<bool> done{false};
@@ -397,23 +397,12 @@ TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
     if (r.Left == 430 && r.Top == 320) reached = true;
     return r;
   };
-  PopupWindow* self = nullptr;
-  auto handler = [&](const WindowEvent& e) {
-    if (e.Type != Kind::MouseDown) return;
+  auto window = WindowUnderThePointer({400, 300}, [&](PopupWindow& self, const WindowEvent& e) {
     presses.push_back(e.Position);
     // Only the first press drags; the window takes the next one as a click.
-    if (++pressCount == 1) self->BeginMoveDrag(follow);
-  };
-  auto window = PopupWindow::Create(OptionsLikeStyle(64, 48), handler);
+    if (++pressCount == 1) self.BeginMoveDrag(follow);
+  });
   ASSERT_NE(window, nullptr);
-  self = window.get();
-  window->MoveTo(400, 300);
-  window->Present(Filled(64, 48, kBlue));
-  window->Show();
-  ASSERT_TRUE(PumpUntilScreenShows({400, 300, 464, 348}, Filled(64, 48, kBlue)))
-      << "the window never showed";
-  window_test::MovePointer({420, 320});
-  ASSERT_TRUE(PumpUntil([] { return platform::CursorPos() == Point{420, 320}; }));
 
   std::atomic<bool> done{false};
   auto waitFor = [](const auto& ready) {
