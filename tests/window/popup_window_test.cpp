@@ -110,6 +110,16 @@ std::unique_ptr<PopupWindow> ShownWindowAt(Point at, Recorder& recorder, int wid
   return window;
 }
 
+// Pumps as a host busy with its frames does, only between them (every 40 ms), until the hand is
+// done, so the hand may move, let go and press again between two pumps.
+void PumpBetweenFramesUntil(const std::atomic<bool>& done) {
+  const auto giveUp = std::chrono::steady_clock::now() + 8s;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    platform::PumpMessages();
+    std::this_thread::sleep_for(40ms);
+  }
+}
+
 // A window shown at `at` with the pointer resting 20, 20 inside it; each press on it goes to
 // `onPress` with the window, which may start a drag there.
 using PressHandler = std::function<void(PopupWindow&, const WindowEvent&)>;
@@ -351,13 +361,7 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
     window_test::ReleaseButton(button);
     done = true;
   });
-  // A host busy with its frames pumps only between them, so the hand may move and let go between
-  // two pumps.
-  const auto giveUp = std::chrono::steady_clock::now() + 8s;
-  while (!done && std::chrono::steady_clock::now() < giveUp) {
-    platform::PumpMessages();
-    std::this_thread::sleep_for(40ms);
-  }
+  PumpBetweenFramesUntil(done);
   hand.join();
   // The window system may place the window a little after the drag has ended.
   PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
@@ -426,11 +430,7 @@ TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
     window_test::ReleaseButton(button);
     done = true;
   });
-  const auto giveUp = std::chrono::steady_clock::now() + 8s;
-  while (!done && std::chrono::steady_clock::now() < giveUp) {
-    platform::PumpMessages();
-    std::this_thread::sleep_for(40ms);
-  }
+  PumpBetweenFramesUntil(done);
   hand.join();
   PumpFor(300ms);
 
