@@ -1,5 +1,6 @@
 #include "textures/background_textures.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -162,14 +163,23 @@ std::vector<std::uint8_t> DrawTexture(int index, int width, int height) {
   const double shift = kDesigns[static_cast<std::size_t>(index)].mean - atDesign.Mean();
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(width) *
                                    static_cast<std::size_t>(height));
-  const auto quantise = [&](int y, const double* row) {
-    std::uint8_t* out = &levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-    for (int x = 0; x < width; ++x) out[x] = ToByte((row[x] + shift) / 255.0);
+  const auto out = [&](int y) {
+    return &levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
   };
   if (width == design.width && height == design.height) {
-    for (int y = 0; y < height; ++y) quantise(y, atDesign.Row(y));
+    // The embedded image's own rounding, through the unit channel.
+    for (int y = 0; y < height; ++y) {
+      const double* row = atDesign.Row(y);
+      for (int x = 0; x < width; ++x) out(y)[x] = ToByte((row[x] + shift) / 255.0);
+    }
   } else {
-    DrawRows(index, width, height, quantise);
+    // The same rounding without the round trip through the unit channel, which costs a division
+    // per pixel; it can differ only where a level lies within a rounding error of a half.
+    DrawRows(index, width, height, [&](int y, const double* row) {
+      std::uint8_t* levelsRow = out(y);
+      for (int x = 0; x < width; ++x)
+        levelsRow[x] = static_cast<std::uint8_t>(std::clamp(row[x] + shift + 0.5, 0.0, 255.0));
+    });
   }
   return levels;
 }

@@ -12,20 +12,43 @@ Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream) : FIncrement((stream << 1
   Next();
 }
 
-std::uint32_t Pcg32::Next() {
-  const std::uint64_t old = FState;
-  FState = old * 6364136223846793005ULL + FIncrement;
-  const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-  const auto rot = static_cast<std::uint32_t>(old >> 59u);
-  return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-}
-
-double Pcg32::Unit() { return Next() * (1.0 / 4294967296.0); }
-
-double Pcg32::Symmetric() { return Unit() * 2.0 - 1.0; }
-
 void Pcg32::Discard(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) Next();
+}
+
+template <typename Put>
+void Pcg32::Draw4Apart(int count, Put put) {
+  const auto symmetric = [](std::uint64_t state) {
+    return Output(state) * (1.0 / 4294967296.0) * 2.0 - 1.0;
+  };
+  int x = 0;
+  if (count >= 4) {
+    // Four steps at once: state * a^4 + c * (a^3 + a^2 + a + 1), all modulo 2^64.
+    const std::uint64_t a = kMultiplier, c = FIncrement;
+    const std::uint64_t a2 = a * a, a4 = a2 * a2;
+    const std::uint64_t c4 = c * (a2 * a + a2 + a + 1);
+    std::uint64_t s0 = FState, s1 = s0 * a + c, s2 = s1 * a + c, s3 = s2 * a + c;
+    for (; x + 4 <= count; x += 4) {
+      put(x, symmetric(s0));
+      put(x + 1, symmetric(s1));
+      put(x + 2, symmetric(s2));
+      put(x + 3, symmetric(s3));
+      s0 = s0 * a4 + c4;
+      s1 = s1 * a4 + c4;
+      s2 = s2 * a4 + c4;
+      s3 = s3 * a4 + c4;
+    }
+    FState = s0;
+  }
+  for (; x < count; ++x) put(x, Symmetric());
+}
+
+void Pcg32::AddSymmetric(double* row, int count, double scale) {
+  Draw4Apart(count, [row, scale](int x, double value) { row[x] += value * scale; });
+}
+
+void Pcg32::FillSymmetric(double* row, int count) {
+  Draw4Apart(count, [row](int x, double value) { row[x] = value; });
 }
 
 Field::Field(int w, int h)
@@ -58,9 +81,7 @@ Pcg32 TakeGrain(DesignSize design, Pcg32& rng) {
 WhiteNoise::WhiteNoise(int width, DesignSize design, double scale, Pcg32& rng)
     : FWidth(width), FScale(scale), FGrain(TakeGrain(design, rng)) {}
 
-void WhiteNoise::AddRow(int /*y*/, double* row) {
-  for (int x = 0; x < FWidth; ++x) row[x] += FGrain.Symmetric() * FScale;
-}
+void WhiteNoise::AddRow(int /*y*/, double* row) { FGrain.AddSymmetric(row, FWidth, FScale); }
 
 BlurredWhiteNoise::BlurredWhiteNoise(int width, int height, DesignSize design, int radius,
                                      double scale, Pcg32& rng)
@@ -84,8 +105,7 @@ void BlurredWhiteNoise::AddRow(int y, double* out) {
   const int radius = FRadius, window = FWindow, width = FWidth;
   const int n = window * window;
   for (const int last = std::min(y + radius, FHeight - 1); FDrawn <= last; ++FDrawn) {
-    double* row = FRing.Row(FDrawn % window);
-    for (int x = 0; x < width; ++x) row[x] = FGrain.Symmetric();
+    FGrain.FillSymmetric(FRing.Row(FDrawn % window), width);
   }
   const double* rows[kMaxWindow];
   for (int dy = -radius; dy <= radius; ++dy)
@@ -140,18 +160,33 @@ ValueNoise::ValueNoise(int width, int height, DesignSize design, double cellX, d
   }
 }
 
+void ValueNoise::BlendAcross(int iy, std::vector<double>& blended) const {
+  const double* lattice = FLattice.Row(iy);
+  blended.resize(FColumns.size());
+  for (std::size_t x = 0; x < FColumns.size(); ++x) {
+    const Column c = FColumns[x];
+    blended[x] = lattice[c.ix] + (lattice[c.ix + 1] - lattice[c.ix]) * c.fx;
+  }
+}
+
 void ValueNoise::AddRow(int y, double* out) {
   const double gy = (y + 0.5) / FStepY + FShiftY;
   const int iy = static_cast<int>(std::floor(gy));
   const double fy = Fade(gy - iy);
-  const double* upper = FLattice.Row(std::min(iy, FLattice.height - 2));
-  const double* lower = upper + FLattice.width;
-  for (std::size_t x = 0; x < FColumns.size(); ++x) {
-    const Column c = FColumns[x];
-    const double top = upper[c.ix] + (upper[c.ix + 1] - upper[c.ix]) * c.fx;
-    const double bottom = lower[c.ix] + (lower[c.ix + 1] - lower[c.ix]) * c.fx;
-    out[x] += (top + (bottom - top) * fy) * FScale;
+  const int upper = std::min(iy, FLattice.height - 2);
+  if (upper != FUpperRow) {
+    if (upper == FUpperRow + 1 && FUpperRow >= 0) {
+      FUpper.swap(FLower);
+    } else {
+      BlendAcross(upper, FUpper);
+    }
+    BlendAcross(upper + 1, FLower);
+    FUpperRow = upper;
   }
+  const double* top = FUpper.data();
+  const double* bottom = FLower.data();
+  for (std::size_t x = 0; x < FColumns.size(); ++x)
+    out[x] += (top[x] + (bottom[x] - top[x]) * fy) * FScale;
 }
 
 Field ValueNoiseField(int width, int height, double cellX, double cellY, Pcg32& rng) {

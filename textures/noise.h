@@ -17,12 +17,31 @@ class Pcg32 {
  public:
   explicit Pcg32(std::uint64_t seed, std::uint64_t stream = 0x5eedu);
 
-  std::uint32_t Next();
-  double Unit();       // [0, 1)
-  double Symmetric();  // [-1, 1)
+  std::uint32_t Next() {
+    const std::uint64_t old = FState;
+    FState = old * kMultiplier + FIncrement;
+    return Output(old);
+  }
+  double Unit() { return Next() * (1.0 / 4294967296.0); }  // [0, 1)
+  double Symmetric() { return Unit() * 2.0 - 1.0; }        // [-1, 1)
   void Discard(std::size_t count);
 
+  // The next `count` draws of Symmetric() times `scale`, added to `row` (or stored in it): the
+  // same values as one draw after the other, taken four apart by four interleaved walks of the
+  // generator, so a row does not wait on each multiplication in turn.
+  void AddSymmetric(double* row, int count, double scale);
+  void FillSymmetric(double* row, int count);
+
  private:
+  static constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
+  static std::uint32_t Output(std::uint64_t state) {
+    const auto xorshifted = static_cast<std::uint32_t>(((state >> 18u) ^ state) >> 27u);
+    const auto rot = static_cast<std::uint32_t>(state >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
+  template <typename Put>
+  void Draw4Apart(int count, Put put);
+
   std::uint64_t FState = 0;
   std::uint64_t FIncrement = 0;
 };
@@ -105,11 +124,17 @@ class ValueNoise final : public NoiseLayer {
     int ix;
     double fx;
   };
+  // Row iy of the lattice blended across at every column.
+  void BlendAcross(int iy, std::vector<double>& blended) const;
   double FScale;
   double FShiftY;
   double FStepY;
   Field FLattice;
   std::vector<Column> FColumns;
+  // The two lattice rows the current picture row lies between, blended across, kept while the
+  // rows go on between the same two (a cell is many picture rows tall once the picture grows).
+  int FUpperRow = -1;
+  std::vector<double> FUpper, FLower;
 };
 
 // The value noise alone, at its design size.

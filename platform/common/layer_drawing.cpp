@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -388,6 +389,26 @@ TRing VisibleRing(const PixelBuffer& APremul, double ACentreX, double ACentreY) 
 
 namespace {
 
+// One row's share of the placed layer: up to two spans (either side of the ring's hole), each with
+// its walks through the layer under both turns from the span's first pixel.
+struct TRowSpans {
+  int From[2] = {0, 0};
+  int To[2] = {0, 0};
+  TWalk A[2], B[2];
+};
+
+// A walk moved on by ASteps destination pixels, as exactly as stepping it pixel by pixel.
+TWalk Advanced(TWalk AWalk, int ASteps) {
+  AWalk.U = static_cast<std::int32_t>(AWalk.U + std::int64_t{AWalk.DU} * ASteps);
+  AWalk.V = static_cast<std::int32_t>(AWalk.V + std::int64_t{AWalk.DV} * ASteps);
+  return AWalk;
+}
+
+// The destination's columns are drawn in strips this wide, every row of one strip before the next
+// strip: the layer pixels one strip reads, turned at any angle, then stay in the nearest caches
+// from row to row, where a whole row's walk through a large layer crosses hundreds of its rows.
+constexpr int kStripColumns = 64;
+
 template <bool kOver>
 void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlacement& APlacement) {
   const int side = std::min(ADest.Width(), ADest.Height());
@@ -399,31 +420,50 @@ void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlac
   const double inner = std::max(0.0, APlacement.Ring.Inner / APlacement.Scale - 1.0);
   const bool four = APlacement.Scale > 1.25;
   const auto weight2 = static_cast<std::uint32_t>(std::clamp(APlacement.Weight2, 0, 256));
+  std::vector<TRowSpans> rows(static_cast<std::size_t>(side));
+  int firstColumn = side, endColumn = 0;
   for (int y = 0; y < side; ++y) {
+    TRowSpans& row = rows[static_cast<std::size_t>(y)];
     const auto [from0, end0] = RowSpan(side, y, outer);
     if (from0 >= end0) continue;
     const auto [hole0, holeEnd] = RowSpan(side, y, inner);
     const bool hole = hole0 < holeEnd;
-    Pixel32* out = ADest.Row(y);
     const double dy = y + 0.5 - destCentre;
-    const std::pair<int, int> spans[] = {{from0, hole ? std::max(from0, hole0) : end0},
-                                         {hole ? holeEnd : end0, end0}};
-    for (const auto& [from, to] : spans) {
-      if (from >= to) continue;
-      const double dx = from + 0.5 - destCentre;
-      const TWalk a = StartWalk(centreX, centreY, APlacement.Scale, APlacement.Angle1, dx, dy);
-      const TWalk b = StartWalk(centreX, centreY, APlacement.Scale, APlacement.Angle2, dx, dy);
+    row.From[0] = from0;
+    row.To[0] = hole ? std::max(from0, hole0) : end0;
+    row.From[1] = hole ? holeEnd : end0;
+    row.To[1] = end0;
+    for (int i = 0; i < 2; ++i) {
+      if (row.From[i] >= row.To[i]) continue;
+      const double dx = row.From[i] + 0.5 - destCentre;
+      row.A[i] = StartWalk(centreX, centreY, APlacement.Scale, APlacement.Angle1, dx, dy);
+      row.B[i] = StartWalk(centreX, centreY, APlacement.Scale, APlacement.Angle2, dx, dy);
+    }
+    firstColumn = std::min(firstColumn, from0);
+    endColumn = std::max(endColumn, end0);
+  }
+  for (int strip = firstColumn; strip < endColumn; strip += kStripColumns) {
+    const int stripEnd = std::min(endColumn, strip + kStripColumns);
+    for (int y = 0; y < side; ++y) {
+      const TRowSpans& row = rows[static_cast<std::size_t>(y)];
+      Pixel32* out = ADest.Row(y);
+      for (int i = 0; i < 2; ++i) {
+        const int from = std::max(row.From[i], strip), to = std::min(row.To[i], stripEnd);
+        if (from >= to) continue;
+        const TWalk a = Advanced(row.A[i], from - row.From[i]);
+        const TWalk b = Advanced(row.B[i], from - row.From[i]);
 #if defined(__SSE2__)
-      if (four)
-        sse2::CompositeSpan<true, kOver>(out + from, to - from, APremul, a, b, weight2);
-      else
-        sse2::CompositeSpan<false, kOver>(out + from, to - from, APremul, a, b, weight2);
+        if (four)
+          sse2::CompositeSpan<true, kOver>(out + from, to - from, APremul, a, b, weight2);
+        else
+          sse2::CompositeSpan<false, kOver>(out + from, to - from, APremul, a, b, weight2);
 #else
-      if (four)
-        CompositeSpan<true, kOver>(out + from, to - from, APremul, a, b, weight2);
-      else
-        CompositeSpan<false, kOver>(out + from, to - from, APremul, a, b, weight2);
+        if (four)
+          CompositeSpan<true, kOver>(out + from, to - from, APremul, a, b, weight2);
+        else
+          CompositeSpan<false, kOver>(out + from, to - from, APremul, a, b, weight2);
 #endif
+      }
     }
   }
 }
