@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "fanhost/audio.h"
@@ -61,6 +62,24 @@ struct DrivenModule {
     platform::PumpMessages();
   }
 
+  // Frames at the player's rate, in real time: the fans turn with the module's clock, so only
+  // then do they show (and draw) the frames they would show in a player. Waiting costs no CPU
+  // time. Each frame is handed to `each`, which runs it.
+  template <typename Each>
+  void PacedFrames(int count, Each each) {
+    auto due = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < count; ++frame) {
+      std::this_thread::sleep_until(due);
+      due += std::chrono::microseconds(1000000 / kFramesPerSecond);
+      each();
+    }
+  }
+
+  // Four seconds of play: the built-in track has shown every frame of both fans by then.
+  void WarmUp() {
+    PacedFrames(4 * kFramesPerSecond, [this] { Frame(); });
+  }
+
   fanhost::ModuleHost module;
   std::vector<aimp::TAIMPVisualData> records;
   std::size_t next = 0;
@@ -70,8 +89,8 @@ struct DrivenModule {
   platform::Surface surface;
 };
 
-// The warm steady state: every frame the fans show has been drawn before (twenty visualised
-// seconds run first, untimed), so a render call only copies.
+// The warm steady state: every frame the fans show has been drawn before (four seconds of play
+// run first, untimed), so a render call only copies.
 void BM_VisualisedSecond(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
   DrivenModule driven(area);
@@ -79,7 +98,7 @@ void BM_VisualisedSecond(benchmark::State& state) {
     state.SkipWithError(driven.module.LastError().c_str());
     return;
   }
-  for (int frame = 0; frame < 20 * kFramesPerSecond; ++frame) driven.Frame();
+  driven.WarmUp();
   for (auto _ : state)
     for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Frame();
   state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
@@ -90,10 +109,51 @@ BENCHMARK(BM_VisualisedSecond)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The two halves of the warm second apart: the render calls alone, and the host's pump alone (the
+// module initialised and showing, its clock's ticks delivered, nothing rendered), so a fixed cost
+// can be told to be the module's or the host's.
+void BM_WarmRenderCalls(benchmark::State& state) {
+  const Area area = kAreas[state.range(0)];
+  DrivenModule driven(area);
+  if (!driven.loaded) {
+    state.SkipWithError(driven.module.LastError().c_str());
+    return;
+  }
+  driven.WarmUp();
+  for (auto _ : state) {
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+      (*driven.plugin)
+          .DisplayRender(driven.self, driven.surface.DC(), &driven.records[driven.next]);
+      driven.next = (driven.next + 1) % driven.records.size();
+    }
+    platform::PumpMessages();
+  }
+  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+}
+BENCHMARK(BM_WarmRenderCalls)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_HostPump(benchmark::State& state) {
+  const Area area = kAreas[state.range(0)];
+  DrivenModule driven(area);
+  if (!driven.loaded) {
+    state.SkipWithError(driven.module.LastError().c_str());
+    return;
+  }
+  for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) driven.Frame();
+  for (auto _ : state)
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) platform::PumpMessages();
+  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+}
+BENCHMARK(BM_HostPump)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The first turn after a resize: the host resizes by a pixel, as a dragged border does, which
-// makes every frame stale, then one visualised second follows in which each frame is drawn the
-// first time it is shown. Reports the longest single render call of the turn (wall time, the mean
-// over the iterations of each turn's longest).
+// makes every frame stale, then one visualised second follows, in real time, in which each frame
+// is drawn the first time it is shown. Reports the longest single render call of the turn (wall
+// time, the mean over the iterations of each turn's longest).
 void BM_FirstTurn(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
   DrivenModule driven(area);
@@ -108,13 +168,13 @@ void BM_FirstTurn(benchmark::State& state) {
     nudged = !nudged;
     (*driven.plugin).DisplayResize(driven.self, area.width - (nudged ? 1 : 0), area.height);
     double longest = 0.0;
-    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+    driven.PacedFrames(kFramesPerSecond, [&] {
       const auto start = std::chrono::steady_clock::now();
       driven.Frame();
       longest = std::max(longest, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - start)
                                       .count());
-    }
+    });
     longestSum += longest;
     ++turns;
   }
@@ -148,6 +208,12 @@ constexpr vf::bench::Comparison kComparisons[] = {
      "BM_VisualisedSecondCopyFloor/0/process_time", "<= 1.50"},
     {"warm visualised second 1920 x 1080 vs copies", "BM_VisualisedSecond/1/process_time",
      "BM_VisualisedSecondCopyFloor/1/process_time", "<= 1.50"},
+    {"warm render calls alone 640 x 480 vs copies", "BM_WarmRenderCalls/0/process_time",
+     "BM_VisualisedSecondCopyFloor/0/process_time", "<= 1.50"},
+    {"warm render calls alone 1920 x 1080 vs copies", "BM_WarmRenderCalls/1/process_time",
+     "BM_VisualisedSecondCopyFloor/1/process_time", "<= 1.50"},
+    {"host's pump alone 640 x 480 vs copies", "BM_HostPump/0/process_time",
+     "BM_VisualisedSecondCopyFloor/0/process_time", "-"},
     {"first turn 640 x 480 vs copies", "BM_FirstTurn/0/process_time",
      "BM_VisualisedSecondCopyFloor/0/process_time", "-"},
     {"first turn 1920 x 1080 vs copies", "BM_FirstTurn/1/process_time",
