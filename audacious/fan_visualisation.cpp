@@ -60,7 +60,7 @@ void FanVisualisation::TakeAudio(const float* pcm, int channels) {
   FSilence.Stop();
   ++FAudioBlocks;
   try {
-    Draw(MakeVisualRecord(pcm, channels));
+    Draw(FRecords.Make(pcm, channels));
   } catch (const std::bad_alloc&) {
     // The record's few kilobytes were not to be had: this block is skipped.
   }
@@ -83,7 +83,7 @@ void FanVisualisation::Draw(const aimp::TAIMPVisualData& data) {
   if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
   FModule.Render(FArea.DC(), data);
   try {
-    FPicture = platform::ReadPixels(FArea.DC(), 0, 0, FArea.Width(), FArea.Height());
+    platform::ReadPixelsInto(FArea.DC(), 0, 0, FArea.Width(), FArea.Height(), FPicture);
   } catch (const std::bad_alloc&) {
     return;  // the view keeps the last picture it had
   }

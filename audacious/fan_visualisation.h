@@ -5,6 +5,7 @@
 
 #include "audacious/fan_module.h"
 #include "audacious/main_thread_timer.h"
+#include "audacious/visual_record.h"
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
 
@@ -58,6 +59,7 @@ class FanVisualisation {
   long FSilentTicks = 0;
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
+  VisualRecordMaker FRecords;
   aimp::TAIMPVisualData FLast{};
   const void* FView = nullptr;
   std::function<void()> FShow;

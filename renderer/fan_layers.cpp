@@ -131,9 +131,9 @@ void TFanLayers::DrawBackTo(platform::DeviceContext ADC, std::initializer_list<T
   platform::PixelBuffer sized(ASide, ASide);
   platform::DrawLayer(sized, back.Pixels, Placement(back, ASide));
   for (const TPoint& corner : ACorners) {
-    platform::PixelBuffer square = platform::ReadPixels(ADC, corner.X, corner.Y, ASide, ASide);
-    platform::CompositeOver(square, sized, 0, 0);
-    platform::WritePixels(ADC, corner.X, corner.Y, square);
+    platform::EditPixels(
+        ADC, corner.X, corner.Y, ASide, ASide,
+        [&sized](platform::PixelBuffer& square) { platform::CompositeOver(square, sized, 0, 0); });
   }
 }
 
@@ -141,12 +141,12 @@ void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::i
                              std::int32_t AFrame) const {
   if (AFrame < 0 || AFrame >= FFramesCount) throw EArgumentOutOfRangeException();
   if (ASide < 1) return;
-  platform::PixelBuffer square = platform::ReadPixels(ADC, ACorner.X, ACorner.Y, ASide, ASide);
   const double angle = FSpacing * AFrame / FFramesCount;
-  Composite(square, FRotor, ASide, angle, angle - FSpacing,
-            (256 * AFrame + FFramesCount / 2) / FFramesCount);
-  Composite(square, FFront, ASide, 0.0, 0.0, 0);
-  platform::WritePixels(ADC, ACorner.X, ACorner.Y, square);
+  platform::EditPixels(ADC, ACorner.X, ACorner.Y, ASide, ASide, [&](platform::PixelBuffer& square) {
+    Composite(square, FRotor, ASide, angle, angle - FSpacing,
+              (256 * AFrame + FFramesCount / 2) / FFramesCount);
+    Composite(square, FFront, ASide, 0.0, 0.0, 0);
+  });
 }
 
 std::int64_t TFanLayers::Bytes() const {

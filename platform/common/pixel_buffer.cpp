@@ -2,6 +2,7 @@
 // around memory that belongs to someone else (a DIB section's bits, a caller's array).
 #include "platform/pixel_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -55,6 +56,11 @@ bool PixelBuffer::ReuseFor(int width, int height) {
   FHeight = height;
   FStride = static_cast<std::ptrdiff_t>(width) * static_cast<std::ptrdiff_t>(sizeof(Pixel32));
   return true;
+}
+
+void PixelBuffer::Zero() {
+  const auto rowBytes = static_cast<std::size_t>(std::max(0, FWidth)) * sizeof(Pixel32);
+  for (int y = 0; y < FHeight; ++y) std::memset(Row(y), 0, rowBytes);
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.FWidth, other.FHeight) {

@@ -227,19 +227,43 @@ void StretchBlt(DeviceContext dest, int x, int y, int width, int height, DeviceC
 }
 
 PixelBuffer ReadPixels(DeviceContext dc, int x, int y, int width, int height) {
-  PixelBuffer copy(width, height);
+  PixelBuffer copy;
+  ReadPixelsInto(dc, x, y, width, height, copy);
+  return copy;
+}
+
+void ReadPixelsInto(DeviceContext dc, int x, int y, int width, int height, PixelBuffer& into) {
   const Surface::Impl* origin = SurfaceFromDC(dc);
-  if (origin == nullptr || copy.Empty()) return copy;
-  const PixelBuffer& from = origin->pixels;
-  const Span columns = Clip(x, width, from.Width());
-  const Span rows = Clip(y, height, from.Height());
-  if (columns.Empty() || rows.Empty()) return copy;
+  const PixelBuffer* from = origin != nullptr ? &origin->pixels : nullptr;
+  const Span columns = from != nullptr ? Clip(x, width, from->Width()) : Span{0, 0};
+  const Span rows = from != nullptr ? Clip(y, height, from->Height()) : Span{0, 0};
+  if (!into.ReuseFor(width, height)) {
+    into = PixelBuffer(width, height);
+  } else if (columns.begin != 0 || columns.end != width || rows.begin != 0 || rows.end != height) {
+    into.Zero();  // what lies outside the surface reads as zero
+  }
+  if (into.Empty() || columns.Empty() || rows.Empty()) return;
   const auto rowBytes = static_cast<std::size_t>(columns.end - columns.begin) * sizeof(Pixel32);
   for (long long row = rows.begin; row < rows.end; ++row) {
-    CopyRow(copy.Row(static_cast<int>(row)) + columns.begin,
-            from.Row(static_cast<int>(y + row)) + (x + columns.begin), rowBytes);
+    CopyRow(into.Row(static_cast<int>(row)) + columns.begin,
+            from->Row(static_cast<int>(y + row)) + (x + columns.begin), rowBytes);
   }
-  return copy;
+}
+
+void EditPixels(DeviceContext dc, int x, int y, int width, int height,
+                void (*edit)(PixelBuffer& pixels, void* context), void* context) {
+  if (Surface::Impl* surface = SurfaceFromDC(dc)) {
+    PixelBuffer& own = surface->pixels;
+    if (x >= 0 && y >= 0 && width > 0 && height > 0 && width <= own.Width() - x &&
+        height <= own.Height() - y) {
+      PixelBuffer view = PixelBuffer::Wrap(own.Row(y) + x, width, height, own.Stride());
+      edit(view, context);
+      return;
+    }
+  }
+  PixelBuffer copy = ReadPixels(dc, x, y, width, height);
+  edit(copy, context);
+  WritePixels(dc, x, y, copy);
 }
 
 void WritePixels(DeviceContext dc, int x, int y, const PixelBuffer& pixels) {

@@ -170,19 +170,39 @@ void StretchBlt(DeviceContext dest, int x, int y, int width, int height, DeviceC
 }
 
 PixelBuffer ReadPixels(DeviceContext dc, int x, int y, int width, int height) {
-  PixelBuffer copy(width, height);
-  if (dc == nullptr || copy.Empty()) return copy;
-  const Area area = OnSurface(AsHDC(dc), x, y, width, height);
-  if (area.Empty()) return copy;
+  PixelBuffer copy;
+  ReadPixelsInto(dc, x, y, width, height, copy);
+  return copy;
+}
+
+void ReadPixelsInto(DeviceContext dc, int x, int y, int width, int height, PixelBuffer& into) {
+  const Area area =
+      dc != nullptr && width > 0 && height > 0 ? OnSurface(AsHDC(dc), x, y, width, height) : Area{};
+  if (!into.ReuseFor(width, height)) {
+    into = PixelBuffer(width, height);
+  } else if (area.x != x || area.y != y || area.width != width || area.height != height) {
+    into.Zero();  // what lies outside the surface reads as zero
+  }
+  if (into.Empty() || area.Empty()) return;
 
   DibSection dib;
-  if (!DibSection::Create(area.width, area.height, dib)) return copy;
+  if (!DibSection::Create(area.width, area.height, dib)) {
+    into.Zero();
+    return;
+  }
   ::BitBlt(dib.dc.get(), 0, 0, area.width, area.height, AsHDC(dc), area.x, area.y, SRCCOPY);
   // GDI may batch drawing calls; the bits are only current once the batch has run.
   ::GdiFlush();
-  CopyRows(copy, area.x - x, area.y - y, dib.Pixels(area.width, area.height), 0, 0, area.width,
+  CopyRows(into, area.x - x, area.y - y, dib.Pixels(area.width, area.height), 0, 0, area.width,
            area.height);
-  return copy;
+}
+
+// GDI keeps a display-compatible bitmap's pixels to itself: the rectangle goes through a copy.
+void EditPixels(DeviceContext dc, int x, int y, int width, int height,
+                void (*edit)(PixelBuffer& pixels, void* context), void* context) {
+  PixelBuffer copy = ReadPixels(dc, x, y, width, height);
+  edit(copy, context);
+  WritePixels(dc, x, y, copy);
 }
 
 void WritePixels(DeviceContext dc, int x, int y, const PixelBuffer& pixels) {

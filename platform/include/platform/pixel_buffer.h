@@ -33,6 +33,8 @@ class VF_PLATFORM_API PixelBuffer {
   // by a little (a window border being dragged) costs no fresh memory. The pixels are then left as
   // they lie. False, with the buffer unchanged, when it would need other memory.
   bool ReuseFor(int width, int height);
+  // Every byte of the rectangle set to zero.
+  void Zero();
 
   PixelBuffer(const PixelBuffer& other);
   PixelBuffer& operator=(const PixelBuffer& other);

@@ -49,6 +49,23 @@ VF_PLATFORM_API void StretchBlt(DeviceContext dest, int x, int y, int width, int
 // A copy of a rectangle of a surface, and writing such a copy back. Parts outside the surface
 // read as zero and are not written.
 VF_PLATFORM_API PixelBuffer ReadPixels(DeviceContext dc, int x, int y, int width, int height);
+// The same read into `into`, in the memory it already has where that holds the rectangle
+// (PixelBuffer::ReuseFor), so a reader of the same rectangle at every frame allocates nothing.
+VF_PLATFORM_API void ReadPixelsInto(DeviceContext dc, int x, int y, int width, int height,
+                                    PixelBuffer& into);
 VF_PLATFORM_API void WritePixels(DeviceContext dc, int x, int y, const PixelBuffer& pixels);
+
+// Hands `edit` a rectangle of a surface to change in place, as ReadPixels and then WritePixels
+// would: in the surface's own memory where the back end keeps it and the rectangle lies inside the
+// surface, so nothing is copied or allocated; else through a copy read first and written back.
+VF_PLATFORM_API void EditPixels(DeviceContext dc, int x, int y, int width, int height,
+                                void (*edit)(PixelBuffer& pixels, void* context), void* context);
+template <typename Edit>
+void EditPixels(DeviceContext dc, int x, int y, int width, int height, Edit&& edit) {
+  EditPixels(
+      dc, x, y, width, height,
+      [](PixelBuffer& pixels, void* context) { (*static_cast<Edit*>(context))(pixels); },
+      const_cast<void*>(static_cast<const void*>(&edit)));
+}
 
 }  // namespace platform

@@ -31,10 +31,11 @@ TEST(AudaciousVisualRecord, EachFanTakesItsOwnChannel) {
       {"mono on both fans", {0.3f}, 30, 30},
       {"5.1: front left and right", {0.6f, 0.1f, 1.0f, 1.0f, 1.0f, 1.0f}, 60, 10},
   };
+  // One maker for every block, as the plug-in has: nothing of a block stays for the next.
+  audacious_plugin::VisualRecordMaker maker;
   for (const auto& c : cases) {
     const auto pcm = Block(c.amplitudes);
-    const auto data =
-        audacious_plugin::MakeVisualRecord(pcm.data(), static_cast<int>(c.amplitudes.size()));
+    const auto data = maker.Make(pcm.data(), static_cast<int>(c.amplitudes.size()));
     EXPECT_EQ(data.LevelL, c.levelL) << c.layout;
     EXPECT_EQ(data.LevelR, c.levelR) << c.layout;
     // The wave forms are the channels' own samples.
@@ -45,8 +46,11 @@ TEST(AudaciousVisualRecord, EachFanTakesItsOwnChannel) {
   }
 }
 
-TEST(AudaciousVisualRecord, NoChannelsGiveSilence) {
-  const auto data = audacious_plugin::MakeVisualRecord(nullptr, 0);
+TEST(AudaciousVisualRecord, NoChannelsGiveSilenceEvenAfterLoudBlocks) {
+  audacious_plugin::VisualRecordMaker maker;
+  const auto loud = Block({1.0f, 1.0f});
+  ASSERT_EQ(maker.Make(loud.data(), 2).LevelL, 100);
+  const auto data = maker.Make(nullptr, 0);
   EXPECT_EQ(data.LevelL, 0);
   EXPECT_EQ(data.LevelR, 0);
 }

@@ -288,6 +288,38 @@ TEST(Surface, ReadAndWriteRectanglesRoundTripAndClip) {
     }
   }
 
+  // Read into a buffer that holds the rectangle: its own memory is kept, and what lies outside
+  // the surface still reads as zero however the buffer was filled before.
+  PixelBuffer into = Numbered(6, 5);
+  const Pixel32* memory = into.Row(0);
+  platform::ReadPixelsInto(surface.DC(), -1, -1, 6, 5, into);
+  EXPECT_EQ(into.Row(0), memory);
+  EXPECT_TRUE(ImagesMatch(into, around, "read_into"));
+  platform::ReadPixelsInto(surface.DC(), 1, 1, 3, 2, into);
+  EXPECT_TRUE(ImagesMatch(into, patch, "read_into_smaller"));
+
+  // Edited in place: the edit sees what a read would, and what it makes stays, inside the surface
+  // only; past the edges it sees zero.
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{-1, 2}}) {
+    const PixelBuffer seen = platform::ReadPixels(surface.DC(), x, y, 3, 2);
+    bool same = false;
+    platform::EditPixels(surface.DC(), x, y, 3, 2, [&](PixelBuffer& pixels) {
+      same = ImagesMatch(pixels, seen, "edit_sees");
+      for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) pixels.At(column, row) = {1, 2, 3, 255};
+    });
+    EXPECT_TRUE(same) << x;
+    const PixelBuffer after = Contents(surface);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        const bool edited = column >= x && column < x + 3 && row >= y && row < y + 2;
+        if (edited) {
+          EXPECT_EQ(after.At(column, row), (Pixel32{1, 2, 3, 255})) << column << row;
+        }
+      }
+    }
+  }
+
   // Writing past the edges writes only the inside part.
   Surface small;
   small.SetSize(2, 2);

@@ -15,7 +15,8 @@ TEST(Pcg32Rows, RowDrawsAreTheSingleDrawsInTurn) {
   for (const int count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 165, 1001}) {
     SCOPED_TRACE(count);
     Pcg32 single(0x0b1e55ed, 1), added(0x0b1e55ed, 1), filled(0x0b1e55ed, 1);
-    std::vector<double> expectedAdded(static_cast<std::size_t>(count)), expectedFilled(expectedAdded);
+    std::vector<double> expectedAdded(static_cast<std::size_t>(count)),
+        expectedFilled(expectedAdded);
     for (int x = 0; x < count; ++x) expectedAdded[static_cast<std::size_t>(x)] = 0.25 * x;
     std::vector<double> rowAdded = expectedAdded, rowFilled(expectedAdded.size(), 9.0);
     Pcg32 singleFill = single;
