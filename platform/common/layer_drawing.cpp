@@ -88,6 +88,18 @@ inline void Over(Pixel32& ADest, std::uint32_t ASample) {
   ADest.r = static_cast<std::uint8_t>(out >> 16);
 }
 
+// Source-over of one premultiplied pixel: an opaque one replaces the colour, an empty one changes
+// nothing.
+inline void OverPixel(Pixel32& ADest, const Pixel32& ASource) {
+  if (ASource.a == 255) {
+    ADest.b = ASource.b;
+    ADest.g = ASource.g;
+    ADest.r = ASource.r;
+  } else if (ASource.a != 0 || ASource.b != 0 || ASource.g != 0 || ASource.r != 0) {
+    Over(ADest, Word(ASource));
+  }
+}
+
 // The columns of row ARow whose pixel centres lie within ARadius of the centre of a square of
 // ASide, as [first, end); empty when the row misses the circle.
 std::pair<int, int> RowSpan(int ASide, int ARow, double ARadius) {
@@ -486,16 +498,25 @@ void CompositeOver(PixelBuffer& ADest, const PixelBuffer& APremul, int AX, int A
   for (int y = y0; y < y1; ++y) {
     Pixel32* out = ADest.Row(y);
     const Pixel32* in = APremul.Row(y - AY) - AX;
-    for (int x = x0; x < x1; ++x) {
-      const Pixel32 s = in[x];
-      if (s.a == 255) {
-        out[x].b = s.b;
-        out[x].g = s.g;
-        out[x].r = s.r;
-      } else if (s.a != 0 || s.b != 0 || s.g != 0 || s.r != 0) {
-        Over(out[x], Word(s));
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels at a time where all four are opaque (their colour replaces the destination's,
+    // whose alpha bytes stay) or all four empty (nothing changes); a mixed four goes one by one.
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= x1; x += 4) {
+      const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(source, alphas), alphas));
+      if (opaque == 0xFFFF) {
+        auto* target = reinterpret_cast<__m128i*>(out + x);
+        const __m128i kept = _mm_and_si128(_mm_loadu_si128(target), alphas);
+        _mm_storeu_si128(target, _mm_or_si128(kept, _mm_andnot_si128(alphas, source)));
+        continue;
       }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, _mm_setzero_si128())) == 0xFFFF) continue;
+      for (int i = x; i < x + 4; ++i) OverPixel(out[i], in[i]);
     }
+#endif
+    for (; x < x1; ++x) OverPixel(out[x], in[x]);
   }
 }
 
