@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,10 +56,15 @@ struct DrivenModule {
   DrivenModule(const DrivenModule&) = delete;
   DrivenModule& operator=(const DrivenModule&) = delete;
 
-  // One frame: the next record of the track rendered, then the clock's ticks.
-  void Frame() {
+  // The next record of the track rendered.
+  void Render() {
     (*plugin).DisplayRender(self, surface.DC(), &records[next]);
     next = (next + 1) % records.size();
+  }
+
+  // One frame: the next record rendered, then the clock's ticks.
+  void Frame() {
+    Render();
     platform::PumpMessages();
   }
 
@@ -89,19 +95,34 @@ struct DrivenModule {
   platform::Surface surface;
 };
 
-// The warm steady state: every frame the fans show has been drawn before (four seconds of play
-// run first, untimed), so a render call only copies.
-void BM_VisualisedSecond(benchmark::State& state) {
+std::string Label(const Area& area) {
+  return std::to_string(area.width) + " x " + std::to_string(area.height);
+}
+
+// Runs `prepare` and then, once per iteration, `second` on the module driven at the benchmark's
+// area. False when the module did not load.
+template <typename Prepare, typename Second>
+bool RunDriven(benchmark::State& state, Prepare prepare, Second second) {
   const Area area = kAreas[state.range(0)];
   DrivenModule driven(area);
   if (!driven.loaded) {
     state.SkipWithError(driven.module.LastError().c_str());
-    return;
+    return false;
   }
-  driven.WarmUp();
-  for (auto _ : state)
-    for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Frame();
-  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+  prepare(driven);
+  for (auto _ : state) second(driven);
+  state.SetLabel(Label(area));
+  return true;
+}
+
+// The warm steady state: every frame the fans show has been drawn before (four seconds of play
+// run first, untimed), so a render call only copies.
+void BM_VisualisedSecond(benchmark::State& state) {
+  RunDriven(
+      state, [](DrivenModule& driven) { driven.WarmUp(); },
+      [](DrivenModule& driven) {
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Frame();
+      });
 }
 BENCHMARK(BM_VisualisedSecond)
     ->Arg(0)
@@ -113,22 +134,12 @@ BENCHMARK(BM_VisualisedSecond)
 // module initialised and showing, its clock's ticks delivered, nothing rendered), so a fixed cost
 // can be told to be the module's or the host's.
 void BM_WarmRenderCalls(benchmark::State& state) {
-  const Area area = kAreas[state.range(0)];
-  DrivenModule driven(area);
-  if (!driven.loaded) {
-    state.SkipWithError(driven.module.LastError().c_str());
-    return;
-  }
-  driven.WarmUp();
-  for (auto _ : state) {
-    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-      (*driven.plugin)
-          .DisplayRender(driven.self, driven.surface.DC(), &driven.records[driven.next]);
-      driven.next = (driven.next + 1) % driven.records.size();
-    }
-    platform::PumpMessages();
-  }
-  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+  RunDriven(
+      state, [](DrivenModule& driven) { driven.WarmUp(); },
+      [](DrivenModule& driven) {
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Render();
+        platform::PumpMessages();
+      });
 }
 BENCHMARK(BM_WarmRenderCalls)
     ->Arg(0)
@@ -137,16 +148,14 @@ BENCHMARK(BM_WarmRenderCalls)
     ->MeasureProcessCPUTime();
 
 void BM_HostPump(benchmark::State& state) {
-  const Area area = kAreas[state.range(0)];
-  DrivenModule driven(area);
-  if (!driven.loaded) {
-    state.SkipWithError(driven.module.LastError().c_str());
-    return;
-  }
-  for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) driven.Frame();
-  for (auto _ : state)
-    for (int frame = 0; frame < kFramesPerSecond; ++frame) platform::PumpMessages();
-  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+  RunDriven(
+      state,
+      [](DrivenModule& driven) {
+        for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) driven.Frame();
+      },
+      [](DrivenModule&) {
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) platform::PumpMessages();
+      });
 }
 BENCHMARK(BM_HostPump)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -156,30 +165,27 @@ BENCHMARK(BM_HostPump)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPU
 // time, the mean over the iterations of each turn's longest).
 void BM_FirstTurn(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
-  DrivenModule driven(area);
-  if (!driven.loaded) {
-    state.SkipWithError(driven.module.LastError().c_str());
-    return;
-  }
   bool nudged = false;
   double longestSum = 0.0;
   std::int64_t turns = 0;
-  for (auto _ : state) {
-    nudged = !nudged;
-    (*driven.plugin).DisplayResize(driven.self, area.width - (nudged ? 1 : 0), area.height);
-    double longest = 0.0;
-    driven.PacedFrames(kFramesPerSecond, [&] {
-      const auto start = std::chrono::steady_clock::now();
-      driven.Frame();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count());
-    });
-    longestSum += longest;
-    ++turns;
-  }
-  state.counters["longest_render_ms"] = turns > 0 ? longestSum / static_cast<double>(turns) : 0.0;
-  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+  const bool ran = RunDriven(
+      state, [](DrivenModule&) {},
+      [&](DrivenModule& driven) {
+        nudged = !nudged;
+        (*driven.plugin).DisplayResize(driven.self, area.width - (nudged ? 1 : 0), area.height);
+        double longest = 0.0;
+        driven.PacedFrames(kFramesPerSecond, [&] {
+          const auto start = std::chrono::steady_clock::now();
+          driven.Frame();
+          longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+        });
+        longestSum += longest;
+        ++turns;
+      });
+  if (ran)
+    state.counters["longest_render_ms"] = turns > 0 ? longestSum / static_cast<double>(turns) : 0.0;
 }
 BENCHMARK(BM_FirstTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -195,7 +201,7 @@ void BM_VisualisedSecondCopyFloor(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  state.SetLabel(std::to_string(area.width) + " x " + std::to_string(area.height));
+  state.SetLabel(Label(area));
 }
 BENCHMARK(BM_VisualisedSecondCopyFloor)
     ->Arg(0)
