@@ -38,8 +38,9 @@ player_prepare() {
   for _ in $(seq 50); do [[ -f $dir/config/audacious/playlist-state || -d $dir/config/audacious/playlists ]] && break; sleep 0.1; done
   player_stop
   [[ -f $registry ]] || { echo "the player wrote no plug-in registry" >&2; return 1; }
+  # A plug-in's path is the rest of its line: the build tree may lie in a folder with spaces.
   awk '
-    /^[a-z]+ \// { path = $2 }
+    /^[a-z]+ \// { path = substr($0, length($1) + 2) }
     /^enabled / {
       if (path ~ /\/Output\//) $0 = "enabled " (path ~ /\/sdlout\.so$/ ? 1 : 0)
       else if (path ~ /\/vindelux-fan-(gtk|qt)\.so$/) $0 = "enabled 1"
@@ -50,7 +51,7 @@ player_prepare() {
 
 # How many of our plug-ins the player's registry lists by name, each loaded once to be listed.
 player_listed() {
-  awk '/^[a-z]+ \// { ours = ($2 ~ /\/vindelux-fan-(gtk|qt)\.so$/) }
+  awk '/^[a-z]+ \// { ours = (substr($0, length($1) + 2) ~ /\/vindelux-fan-(gtk|qt)\.so$/) }
        ours && $0 == "name Vindelux Fan" { n++ }
        END { print n + 0 }' "$1/config/audacious/plugin-registry"
 }

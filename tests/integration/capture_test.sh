@@ -16,13 +16,15 @@ perl -e 'print pack("f<f<", 0.9 * sin(2 * 3.141592653589793 * 441 * $_ / 44100),
   >"$work/left-only.raw"
 
 # fanhost with no display and no sound server (a socket nobody listens on, a home of its own),
-# recording from the file given first; a run that would not end is cut.
+# recording from the file given first; a run that would not end is cut. It runs in the work
+# folder, so the table below names its files relative to it: the table's arguments are split on
+# spaces, which the work folder's own path may hold.
 capture() {
   local input=$1
   shift
-  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$input" \
-    HOME="$work" XDG_RUNTIME_DIR="$work" PULSE_SERVER="unix:$work/no-server" \
-    "$bin/fanhost" "$@" >"$work/run.log" 2>&1
+  (cd "$work" && timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILEIN="$input" HOME="$work" XDG_RUNTIME_DIR="$work" \
+    PULSE_SERVER="unix:$work/no-server" "$bin/fanhost" "$@") >"$work/run.log" 2>&1
 }
 
 # Three seconds: past the point where the oldest samples are dropped, so the later seconds show
@@ -53,7 +55,7 @@ while IFS='|' read -r input args expected; do
     echo "fanhost $args: expected exit code 2 and '$expected', got $status:"; cat "$work/run.log"; exit 1
   fi
 done <<EOF_CASES
-$work/left-only.raw|--capture --wav $work/any.wav|fanhost: --capture and --wav exclude each other
+$work/left-only.raw|--capture --wav any.wav|fanhost: --capture and --wav exclude each other
 $work/left-only.raw|--capture --headless|fanhost: --capture off screen needs --seconds
 $work/left-only.raw|--capture|fanhost: --capture off screen needs --seconds
 $work/missing.raw|--capture --headless --seconds 1|fanhost: no recording device (

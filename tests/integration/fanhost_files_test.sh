@@ -9,9 +9,12 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
+# Run in the work folder, so the tables below name their files relative to it: their arguments
+# are split on spaces, which the work folder's own path may hold.
 run() {
   local status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY "$bin/fanhost" --headless --seconds 0.5 "$@" >"$work/run.log" 2>&1 || status=$?
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$bin/fanhost" --headless --seconds 0.5 "$@") \
+    >"$work/run.log" 2>&1 || status=$?
   echo "$status"
 }
 
@@ -27,8 +30,8 @@ while IFS='|' read -r args expected; do
     echo "fanhost $args: expected exit code 1 and '$expected', got $status:"; cat "$work/run.log"; exit 1
   fi
 done <<EOF_CASES
---snapshot $work/missing/last.png|fanhost: cannot write $work/missing/last.png
---record $work/missing/run.png|fanhost: cannot write $work/missing/run.png
+--snapshot missing/last.png|fanhost: cannot write missing/last.png
+--record missing/run.png|fanhost: cannot write missing/run.png
 EOF_CASES
 while IFS='|' read -r args expected; do
   # shellcheck disable=SC2086 # the arguments are split on purpose

@@ -253,7 +253,10 @@ class X11Desk final : public Desk {
   bool SetScale(const std::filesystem::path& logs, int dpi, std::string& why) {
     const std::filesystem::path resources = logs / "scale.xresources";
     std::ofstream(resources) << "Xft.dpi: " << dpi << "\n";
-    Child xrdb({"xrdb", "-merge", resources.string()}, {{"DISPLAY", FName}}, logs / "xrdb.log");
+    // Without the preprocessor: xrdb hands cpp the file's name through a shell, which splits a
+    // path with spaces.
+    Child xrdb({"xrdb", "-nocpp", "-merge", resources.string()}, {{"DISPLAY", FName}},
+               logs / "xrdb.log");
     if (!xrdb.Started()) return (why = "xrdb did not start (package x11-xserver-utils)"), false;
     const auto code = xrdb.WaitFor(15s);
     if (code != 0) return (why = "xrdb -merge failed; see xrdb.log"), false;
