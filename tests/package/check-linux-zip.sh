@@ -10,26 +10,16 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$1 out=$2 version=$3 source=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/package/archive_checks.sh
+. "$here/archive_checks.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
 name=VindeluxFan-$version-linux-x86_64
 cmake -DTREE="$tree" -DOUT="$out" -DVERSION="$version" -DSOURCE="$source" \
   -P "$source/cmake/PackagingLinuxZip.cmake" >"$out/pack.log" 2>&1 || { cat "$out/pack.log"; fail "packing failed"; }
-zip="$out/$name.zip"
-[[ -f "$zip" ]] || fail "no $name.zip in $out"
-(cd "$out" && sha256sum --quiet -c "$name.zip.sha256") || fail "$name.zip.sha256 does not match"
-echo "ok: $name.zip and its checksum"
-
-unpacked="$out/unpacked"
-mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip")
-actual=$(cd "$unpacked" && find . -type f | LC_ALL=C sort)
-expected=$(printf "./$name/%s\n" INSTALL.txt LICENSE.txt SHA256SUMS.txt VindeluxFan/VindeluxFan.so \
-  VindeluxFan/libvindelux-platform.so | LC_ALL=C sort)
-[[ "$actual" == "$expected" ]] || fail "the archive holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
-folder="$unpacked/$name"
-grep -q "MIT License" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+check_archive "$out" "$name" "$(printf "./$name/%s\n" INSTALL.txt LICENSE.txt SHA256SUMS.txt \
+  VindeluxFan/VindeluxFan.so VindeluxFan/libvindelux-platform.so)"
 for said in "~/.config/AIMP/Plugins/VindeluxFan/VindeluxFan.so" libcairo2 libsdl2-2.0-0 libpng16-16 \
   "Vindelux Fan.ini" "sha256sum -c SHA256SUMS.txt" "Vindelux Fan $version"; do
   grep -qF -- "$said" "$folder/INSTALL.txt" || fail "INSTALL.txt does not say \"$said\""

@@ -10,24 +10,14 @@ tree=$1 out=$2 version=$3 name=$4 bits=$5 windres=$6 objdump=$7 nm=$8 format=$9 
 shift 10
 objects=("$@")
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/package/archive_checks.sh
+. "$here/archive_checks.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
 cpack -G ZIP --config "$tree/CPackConfig.cmake" -B "$out" >"$out/cpack.log" || { cat "$out/cpack.log"; fail "cpack failed"; }
-zip="$out/$name.zip"
-[[ -f "$zip" ]] || fail "no $name.zip in $out"
-(cd "$out" && sha256sum --quiet -c "$name.zip.sha256") || fail "$name.zip.sha256 does not match"
-echo "ok: $name.zip and its checksum"
-
-unpacked="$out/unpacked"
-mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip")
-actual=$(cd "$unpacked" && find . -type f | sort)
 module=Plugins/VindeluxFan/VindeluxFan.dll
-expected=$(printf './%s/%s\n' "$name" INSTALL.txt "$name" LICENSE.txt "$name" SHA256SUMS.txt "$name" "$module" | sort)
-[[ "$actual" == "$expected" ]] || fail "the archive holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
-folder="$unpacked/$name"
-grep -q "MIT License" "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+check_archive "$out" "$name" "$(printf './%s/%s\n' "$name" INSTALL.txt "$name" LICENSE.txt "$name" SHA256SUMS.txt "$name" "$module")"
 for said in "$bits-bit player" 'Plugins\VindeluxFan\VindeluxFan.dll' 'PlugIns\VindeluxFan.dll' "Vindelux Fan.ini" \
   "VindeluxFan-$version-win64.zip"; do
   grep -qF "$said" "$folder/INSTALL.txt" || fail "INSTALL.txt does not say \"$said\""

@@ -118,6 +118,15 @@ struct LinuxPlayer : ::testing::Test {
   }
   std::u16string ProfileText() const { return platform::Utf8ToUtf16(profile.string()); }
 
+  // The header's settings dialog, as the player's plug-in list asks for it; null if refused.
+  aimp::IAIMPExternalSettingsDialog* SettingsDialog() const {
+    void* object = nullptr;
+    if (header->Vtbl->Unknown.QueryInterface(aimp::AsUnknown(header),
+                                             &aimp::kIidAIMPExternalSettingsDialog, &object) != 0u)
+      return nullptr;
+    return static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
+  }
+
   static void Draw(aimp::IAIMPExtensionEmbeddedVisualization* visualization, cairo_t* canvas,
                    float peak) {
     aimp::TAIMPCurrentVisualData data{};
@@ -260,11 +269,8 @@ TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtO
   // A player without a configuration: the choice goes to the profile folder, whose name is UTF-8.
   fanhost::HostCore core(ProfileText(), nullptr);
   ASSERT_EQ(header->Vtbl->Initialize(header, &core), 0u);
-  void* object = nullptr;
-  ASSERT_EQ(header->Vtbl->Unknown.QueryInterface(aimp::AsUnknown(header),
-                                                 &aimp::kIidAIMPExternalSettingsDialog, &object),
-            0u);
-  auto* dialog = static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
+  auto* dialog = SettingsDialog();
+  ASSERT_NE(dialog, nullptr);
   const platform::Point pointer{300, 150};
   window_test::MovePointer(pointer);
   ASSERT_TRUE(WaitUntil([&] { return platform::CursorPos() == pointer; }));
@@ -300,11 +306,8 @@ TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtO
 TEST_F(LinuxPlayer, FinalizeFromAnotherThreadEndsAnOpenSettingsDialogAndTheModulesThread) {
   fanhost::HostCore core(ProfileText());
   ASSERT_EQ(header->Vtbl->Initialize(header, &core), 0u);
-  void* object = nullptr;
-  ASSERT_EQ(header->Vtbl->Unknown.QueryInterface(aimp::AsUnknown(header),
-                                                 &aimp::kIidAIMPExternalSettingsDialog, &object),
-            0u);
-  auto* dialog = static_cast<aimp::IAIMPExternalSettingsDialog*>(object);
+  auto* dialog = SettingsDialog();
+  ASSERT_NE(dialog, nullptr);
   std::atomic<bool> returned{false};
   std::thread player([&] {
     dialog->Vtbl->Show(dialog, 0);
