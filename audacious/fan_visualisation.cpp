@@ -11,23 +11,19 @@ namespace audacious_plugin {
 
 namespace {
 
-// The clock ticks every 30 ms: pumping three times as often keeps its ticks and the options
-// window's input on time at the cost of a few idle calls.
-constexpr int kPumpIntervalMs = 10;
 // Audacious hands out audio about every 33 ms; silence goes at the same rate.
 constexpr int kSilenceIntervalMs = 33;
 // The clock averages the last 100 levels: after 100 silent records the fans stand.
 constexpr int kSilentRecords = 100;
-// Standing fans are drawn every eighth tick (a quarter of a second), so a choice made in the
-// options window while the music is stopped shows soon, without drawing the same picture thirty
-// times a second.
-constexpr int kStandingEvery = 8;
 
 }  // namespace
 
 bool FanVisualisation::Start() {
   if (!FModule.Load()) return false;
-  FPump.Start(kPumpIntervalMs, [] { platform::PumpMessages(); });
+  // The platform asks for a pump from whichever thread has something for ours; the player's loop
+  // runs it on this thread.
+  platform::SetPumpRequest([this] { FPumpAsked.Queue([this] { Pump(); }); });
+  Pump();
   return true;
 }
 
@@ -37,8 +33,22 @@ void FanVisualisation::Stop() {
   // The module's last window closes in its de-initialisation; one more pump lets the window
   // system finish with it while the platform library is still ours.
   platform::PumpMessages();
-  FPump.Stop();
+  platform::SetPumpRequest({});
+  FPumpAsked.Stop();
+  FTimerDue.Stop();
   ViewGone(FView);
+}
+
+void FanVisualisation::Pump() {
+  const platform::PumpResult pumped = platform::PumpMessages();
+  // Standing fans are drawn again only when the options window took input, whose choices show
+  // at once.
+  if (FStanding && pumped.messages > pumped.timerMessages) Draw(aimp::TAIMPVisualData{});
+  // The module's next tick, if its clock runs: the loop wakes for it and for nothing else.
+  if (const auto due = platform::TimeToNextTimer())
+    FTimerDue.Queue(static_cast<int>(*due), [this] { Pump(); });
+  else
+    FTimerDue.Stop();
 }
 
 // Nothing of ours may unwind into the player's C and toolkit code: an area too large to hold
@@ -58,6 +68,7 @@ void FanVisualisation::SetArea(int width, int height) {
 
 void FanVisualisation::TakeAudio(const float* pcm, int channels) {
   FSilence.Stop();
+  FStanding = false;
   ++FAudioBlocks;
   try {
     Draw(FRecords.Make(pcm, channels));
@@ -68,11 +79,15 @@ void FanVisualisation::TakeAudio(const float* pcm, int channels) {
 
 void FanVisualisation::MusicStopped() {
   if (FSilence.Running()) return;
+  if (FStanding) return;
   FSilentTicks = 0;
   FSilence.Start(kSilenceIntervalMs, [this] {
-    if (FSilentTicks < kSilentRecords || FSilentTicks % kStandingEvery == 0)
-      Draw(aimp::TAIMPVisualData{});
-    ++FSilentTicks;
+    Draw(aimp::TAIMPVisualData{});
+    // The fans stand: nothing is drawn from now on until audio or the options window's input.
+    if (++FSilentTicks >= kSilentRecords) {
+      FStanding = true;
+      FSilence.Stop();
+    }
   });
 }
 

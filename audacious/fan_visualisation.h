@@ -29,8 +29,8 @@ class FanVisualisation {
   // 512 interleaved frames of the player's audio.
   void TakeAudio(const float* pcm, int channels);
   // The player paused or stopped: silence is handed on at the player's rate until the fans stand
-  // (as they run down when the music goes quiet), then now and then while they stand, so that
-  // the options window's choices show; until the player's audio comes again.
+  // (as they run down when the music goes quiet); then nothing more is drawn, unless the options
+  // window takes input, whose choices show at once, until the player's audio comes again.
   void MusicStopped();
   void Click(int x, int y);
 
@@ -52,11 +52,16 @@ class FanVisualisation {
 
  private:
   void Draw(const aimp::TAIMPVisualData& data);
+  // Serves our platform's messages (the module's clock, the options window) and asks the loop
+  // back for the next tick.
+  void Pump();
 
   FanModule FModule;
-  MainThreadTimer FPump;
+  MainThreadTimer FPumpAsked;  // a pump the platform asked for, from any thread
+  MainThreadTimer FTimerDue;   // the module's next tick
   MainThreadTimer FSilence;
   long FSilentTicks = 0;
+  bool FStanding = false;
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
   VisualRecordMaker FRecords;

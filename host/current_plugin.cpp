@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <string_view>
 #include <utility>
 
 #include "host/animation_state.h"
 #include "host/config_settings_store.h"
+#include "host/failure_report.h"
 #include "host/frame_clock.h"
 #include "host/host_text.h"
 #include "host/identity.h"
@@ -194,6 +196,16 @@ std::shared_ptr<TSettingsStore> SettingsStoreOf(aimp::IAIMPCore* core) {
       std::move(config), TComRef<aimp::IAIMPCore>::Share(core), std::move(places));
 }
 
+// A store the player's configuration refuses is reported, as at the save itself; the player's
+// call goes on.
+void StoreSavedSettings(THandedSettingsStore& settings) {
+  try {
+    settings.Flush();
+  } catch (const std::exception& error) {
+    ReportContainedFailure("SaveSettings", error.what());
+  }
+}
+
 }  // namespace
 
 std::int32_t LevelFromPeak(float peak) {
@@ -248,10 +260,15 @@ aimp::HResult TCurrentPlugin::Initialize(aimp::IAIMPCore* core) {
   // A repeated Initialize keeps what the first one registered.
   if (FCore) return aimp::kOk;
   FCore = TComRef<aimp::IAIMPCore>::Share(core);
-  if constexpr (kModuleKeepsItsOwnThread) FThread = std::make_shared<TModuleThread>();
   FVisual = MakeComObject<TAIMP2Visual>();
-  FVisual->SetSettingsStore(SettingsStoreOf(core));
-  FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore, FThread);
+  if constexpr (kModuleKeepsItsOwnThread) {
+    FThread = std::make_shared<TModuleThread>();
+    FHandedSettings = std::make_shared<THandedSettingsStore>(SettingsStoreOf(core));
+    FVisual->SetSettingsStore(FHandedSettings);
+  } else {
+    FVisual->SetSettingsStore(SettingsStoreOf(core));
+  }
+  FExtension = MakeComObject<TEmbeddedVisualization>(FVisual, FCore, FThread, FHandedSettings);
   return core->Vtbl->RegisterExtension(core, aimp::IidArgument(aimp::kIidAIMPServiceVisualizations),
                                        aimp::AsUnknown(FExtension.Get()));
 }
@@ -275,6 +292,8 @@ aimp::HResult TCurrentPlugin::Finalize() {
   else
     deinitialize();
   FThread.reset();
+  if (FHandedSettings) StoreSavedSettings(*FHandedSettings);
+  FHandedSettings.reset();
   // Nothing of the host's stays held once it has finalised the plug-in.
   FVisual->SetSettingsStore(nullptr);
   FVisual.Reset();
@@ -285,26 +304,37 @@ aimp::HResult TCurrentPlugin::Finalize() {
 void TCurrentPlugin::ShowSettings(aimp::WindowHandle parent) {
   TComRef<TAIMP2Visual> visual;
   std::shared_ptr<TModuleThread> thread;
+  std::shared_ptr<THandedSettingsStore> settings;
   {
     const std::lock_guard lock(FLock);
     visual = FVisual;
     thread = FThread;
+    settings = FHandedSettings;
   }
   // Before Initialize there is no place to keep the settings in.
   if (!visual) return;
   // The dialog holds the object it shows, not this header, which the host may release meanwhile.
-  // Where the module keeps its own thread the dialog is modal there, and this call waits for it.
+  // Where the module keeps its own thread the dialog is modal there, and this call waits for it;
+  // what it reads and what its "Ok" stores go through this thread, the player's.
   if (!thread) return visual->ShowSettingsModal(NativeOwner(parent));
+  if (settings) settings->Fetch();
   thread->Run([&] { visual->ShowSettingsModal(nullptr); });
+  if (settings) StoreSavedSettings(*settings);
 }
 
 TEmbeddedVisualization::TEmbeddedVisualization(TComRef<TAIMP2Visual> visual,
                                                TComRef<aimp::IAIMPCore> core,
-                                               std::weak_ptr<TModuleThread> thread)
+                                               std::weak_ptr<TModuleThread> thread,
+                                               std::shared_ptr<THandedSettingsStore> handedSettings)
     : aimp::IAIMPExtensionEmbeddedVisualization{&kExtensionSlots},
       FCore(std::move(core)),
       FVisual(std::move(visual)),
-      FThread(std::move(thread)) {}
+      FThread(std::move(thread)),
+      FHandedSettings(std::move(handedSettings)) {}
+
+void TEmbeddedVisualization::StoreHandedSettings() const {
+  if (FHandedSettings) StoreSavedSettings(*FHandedSettings);
+}
 
 void TEmbeddedVisualization::OnControlThread(const std::function<void()>& work) const {
   if constexpr (!kModuleKeepsItsOwnThread) return work();
@@ -339,6 +369,8 @@ aimp::HResult TEmbeddedVisualization::GetName(aimp::IAIMPString** name) const {
 aimp::HResult TEmbeddedVisualization::Initialize(std::int32_t width, std::int32_t height) {
   // Counted from now: a timer that never ticks leaves the clock to Draw after its silence.
   StartClockPace(ClockPace, platform::GetTickCount());
+  StoreHandedSettings();
+  if (FHandedSettings) FHandedSettings->Fetch();
   OnControlThread([&] { FVisual->Initialize(); });
   FVisual->DisplayResize(width, height);
   return aimp::kOk;
@@ -347,13 +379,16 @@ aimp::HResult TEmbeddedVisualization::Initialize(std::int32_t width, std::int32_
 void TEmbeddedVisualization::Finalize() {
   StopClockPace(ClockPace);
   OnControlThread([&] { FVisual->Deinitialize(); });
+  StoreHandedSettings();
 }
 
 void TEmbeddedVisualization::Click(std::int32_t x, std::int32_t y, std::int32_t button) {
+  StoreHandedSettings();
   if (button == aimp::kVisualClickButtonLeft) OnControlThread([&] { FVisual->DisplayClick(x, y); });
 }
 
 void TEmbeddedVisualization::Draw(aimp::Canvas canvas, const aimp::TAIMPCurrentVisualData* data) {
+  StoreHandedSettings();
   // The host may initialise on a thread that never dispatches the clock's timer.
   TurnClockFromDraw(ClockPace, AnimationState, platform::GetTickCount());
   if (data == nullptr) return FVisual->PaintLevels(canvas, nullptr);
@@ -362,6 +397,7 @@ void TEmbeddedVisualization::Draw(aimp::Canvas canvas, const aimp::TAIMPCurrentV
 }
 
 void TEmbeddedVisualization::Resize(std::int32_t width, std::int32_t height) {
+  StoreHandedSettings();
   FVisual->DisplayResize(width, height);
 }
 

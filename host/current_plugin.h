@@ -9,6 +9,7 @@
 #include "host/aimp_current_sdk.h"
 #include "host/com_object.h"
 #include "host/com_ref.h"
+#include "host/handed_settings_store.h"
 #include "host/module_thread.h"
 #include "host/visual_plugin.h"
 
@@ -56,6 +57,8 @@ class TCurrentPlugin final : public aimp::IAIMPPlugin,
   TComRef<TAIMP2Visual> FVisual;
   TComRef<TEmbeddedVisualization> FExtension;
   std::shared_ptr<TModuleThread> FThread;
+  // The player's configuration, handed to and from the module's thread where it keeps one.
+  std::shared_ptr<THandedSettingsStore> FHandedSettings;
 };
 
 class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualization,
@@ -64,7 +67,8 @@ class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualiz
   // Holds both for as long as the host holds the extension.
   // The module's thread, where it keeps one, is the plug-in's: the extension only borrows it.
   TEmbeddedVisualization(TComRef<TAIMP2Visual> visual, TComRef<aimp::IAIMPCore> core,
-                         std::weak_ptr<TModuleThread> thread);
+                         std::weak_ptr<TModuleThread> thread,
+                         std::shared_ptr<THandedSettingsStore> handedSettings);
   ~TEmbeddedVisualization() = default;
   TEmbeddedVisualization(const TEmbeddedVisualization&) = delete;
   TEmbeddedVisualization& operator=(const TEmbeddedVisualization&) = delete;
@@ -85,11 +89,14 @@ class TEmbeddedVisualization final : public aimp::IAIMPExtensionEmbeddedVisualiz
  private:
   // Control work (start, stop, clicks) where the clock and the windows live.
   void OnControlThread(const std::function<void()>& work) const;
+  // Stores on this player's thread what the module's thread saved meanwhile.
+  void StoreHandedSettings() const;
 
   // The core goes after the visualisation.
   TComRef<aimp::IAIMPCore> FCore;
   TComRef<TAIMP2Visual> FVisual;
   std::weak_ptr<TModuleThread> FThread;
+  std::shared_ptr<THandedSettingsStore> FHandedSettings;
 };
 
 // A peak of the current interface (0 .. 1) on the first-generation levels' scale (0 .. 100);

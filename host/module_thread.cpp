@@ -7,14 +7,13 @@ namespace vf {
 
 namespace {
 
-// How long the thread sleeps between looks at its queue when no message is due: the wait for
-// messages has no wake-up another thread could use.
-constexpr std::uint32_t kQueueLookMs = 5;
-
 void PumpOnce() {
   platform::PumpMessages();
   RunHandedOverWork();
 }
+
+// The module's thread the calling thread is, if any.
+thread_local TModuleThread* tServing = nullptr;
 
 }  // namespace
 
@@ -28,6 +27,7 @@ TModuleThread::~TModuleThread() {
     const std::lock_guard lock(FLock);
     FStopping = true;
   }
+  platform::WakeThread(FId);
   FThread.join();
 }
 
@@ -35,53 +35,66 @@ void TModuleThread::Run(const std::function<void()>& work) {
   if (platform::CurrentThreadId() == FId) return work();
   TJob job{work, nullptr, false};
   {
-    std::unique_lock lock(FLock);
+    const std::lock_guard lock(FLock);
     FQueue.push_back(&job);
+  }
+  platform::WakeThread(FId);
+  {
+    std::unique_lock lock(FLock);
     FChanged.wait(lock, [&] { return job.Done; });
   }
   if (job.Failure) std::rethrow_exception(job.Failure);
 }
 
-void TModuleThread::PumpUntil(const std::function<bool()>& done) {
-  while (!done()) {
-    PumpOnce();
-    platform::WaitForMessages(kQueueLookMs);
+void TModuleThread::RunWaitingJobs() {
+  if (tServing == nullptr) return;
+  while (tServing->RunNextJob()) {
   }
+}
+
+bool TModuleThread::RunNextJob() {
+  TJob* job = nullptr;
+  {
+    const std::lock_guard lock(FLock);
+    if (FQueue.empty()) return false;
+    job = FQueue.front();
+    FQueue.pop_front();
+  }
+  try {
+    job->Work();
+  } catch (...) {
+    job->Failure = std::current_exception();
+  }
+  {
+    const std::lock_guard lock(FLock);
+    job->Done = true;
+  }
+  FChanged.notify_all();
+  return true;
 }
 
 void TModuleThread::Serve() {
   platform::NameCurrentThread(kModuleThreadName);
+  // A Windows thread's queue, which a wake-up reaches, exists from its first message call on.
+  platform::PumpMessages();
   {
     const std::lock_guard lock(FLock);
     FId = platform::CurrentThreadId();
   }
   FChanged.notify_all();
+  tServing = this;
   for (;;) {
-    TJob* job = nullptr;
+    RunWaitingJobs();
     {
       const std::lock_guard lock(FLock);
-      if (FQueue.empty() && FStopping) break;
-      if (!FQueue.empty()) {
-        job = FQueue.front();
-        FQueue.pop_front();
-      }
-    }
-    if (job != nullptr) {
-      try {
-        job->Work();
-      } catch (...) {
-        job->Failure = std::current_exception();
-      }
-      {
-        const std::lock_guard lock(FLock);
-        job->Done = true;
-      }
-      FChanged.notify_all();
-      continue;
+      if (FStopping && FQueue.empty()) break;
     }
     PumpOnce();
-    platform::WaitForMessages(kQueueLookMs);
+    // A job queued or a stop asked for since the look above has woken the thread already, so
+    // this wait ends at once.
+    platform::WaitForMessages(platform::kWaitForever);
   }
+  tServing = nullptr;
   // What other threads left for this one (a window to destroy, a timer to stop) goes with it,
   // and so does what the platform kept for it.
   PumpOnce();

@@ -12,7 +12,8 @@
 // The thread the module keeps for its clock and its windows in a player whose own toolkit owns
 // the main loop and never pumps our platform's messages: the player's Linux build. It pumps them
 // from the plug-in's Initialize until its Finalize, runs the work other threads hand it in the
-// order it came, and never touches the player's toolkit.
+// order it came, and never touches the player's toolkit. Between those it sleeps until a job, a
+// window event or a timer of its own comes due.
 namespace vf {
 
 // Whether the current interface's player pumps our messages itself (Windows, where one message
@@ -38,8 +39,9 @@ class TModuleThread {
   // Runs the work on the thread and returns once it is done, passing on what it throws; the
   // thread itself runs it at once.
   void Run(const std::function<void()>& work);
-  // Pumps the thread's messages until done() says so: the modal loop of work run on the thread.
-  static void PumpUntil(const std::function<bool()>& done);
+  // Runs the jobs waiting for the calling thread when it is a module's thread: a modal loop that
+  // runs on it as one job serves the player's other calls meanwhile.
+  static void RunWaitingJobs();
 
   platform::ThreadId Id() const { return FId; }
 
@@ -51,6 +53,8 @@ class TModuleThread {
     bool Done = false;
   };
   void Serve();
+  // Runs the oldest waiting job; false when none waits.
+  bool RunNextJob();
 
   std::mutex FLock;
   std::condition_variable FChanged;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/failure_report.h"
+#include "platform/message_pump.h"
 #include "platform/module_hold.h"
 
 namespace vf {
@@ -77,8 +78,12 @@ void Run(std::function<void()>& work) {
 
 void HandOver(platform::ThreadId owner, std::function<void()> work) {
   Entry entry{owner, std::move(work), TModuleHold::OnThisModule()};
-  const std::lock_guard guard(QueueLock());
-  Queue().push_back(std::move(entry));
+  {
+    const std::lock_guard guard(QueueLock());
+    Queue().push_back(std::move(entry));
+  }
+  // The owner may be asleep in its message loop.
+  platform::WakeThread(owner);
 }
 
 void RunOnOwner(platform::ThreadId owner, std::function<void()> work) {

@@ -8,7 +8,8 @@
 // Work that only one thread may do: destroying the windows it made and stopping its timers, which
 // the window system refuses to any other thread. The host may call into the module from any
 // thread, so such work is handed over to its owner, and runs when the owner next enters the
-// module: at its next slot call or its next clock tick, which its message loop delivers. Nobody
+// module: at its next slot call or its next clock tick, which its message loop delivers, woken for
+// it where the loop sleeps. Nobody
 // waits for it: the module keeps itself loaded until the work has run, so a host may unload it
 // at once, and lets go after the work, from the platform, once the module's code has returned.
 namespace vf {

@@ -6,6 +6,7 @@
 #include "host/failure_report.h"
 #include "host/frame_clock.h"
 #include "host/identity.h"
+#include "host/module_thread.h"
 #include "host/random_generator.h"
 #include "host/settings_file.h"
 #include "host/slot_guard.h"
@@ -238,7 +239,8 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
     return control->OptionsWnd.Bound() && control->OptionsWndSerial == serial;
   };
   while (open()) {
-    platform::WaitForMessages(kModalWaitMs);
+    // A close from another thread is handed over here, which wakes this wait.
+    platform::WaitForMessages(platform::kWaitForever);
     const platform::PumpResult pumped = platform::PumpMessages();
     if (pumped.quit) {
       // The host is quitting: the dialog ends as if closed, storing nothing, and the request goes
@@ -257,6 +259,8 @@ void TAIMP2Visual::RunModalLoop(const std::shared_ptr<TSharedControl>& shared, s
     if (!open()) break;
     // A close another thread asked for.
     RunHandedOverWork();
+    // The player's other calls, where this runs on the module's own thread.
+    TModuleThread::RunWaitingJobs();
   }
   ownerDisabled.Restore();
   // The window's destruction, handed over by its own close handling.

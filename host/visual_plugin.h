@@ -120,7 +120,6 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
   // owner window disabled meanwhile.
   static void RunModalLoop(const std::shared_ptr<TSharedControl>& shared, std::uint32_t serial,
                            void* owner);
-  static constexpr std::uint32_t kModalWaitMs = 10;
   void Render(aimp::DeviceContext DC);
   void ApplyParametrs(TControl& control);
   void ReadSettings(TControl& control);

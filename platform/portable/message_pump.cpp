@@ -1,10 +1,12 @@
 // Portable message pump: delivers the calling thread's window events, in the order they came,
-// then its due timers; timer ticks wait behind input, as WM_TIMER does.
+// then its due timers; timer ticks wait behind input, as WM_TIMER does. A waiting thread sleeps
+// until its next timer, a window event routed to it, or a wake-up from another thread.
 #include "platform/message_pump.h"
 
 #include <algorithm>
-#include <thread>
 
+#include "display_watch.h"
+#include "thread_wakeup.h"
 #include "timer_queue.h"
 #include "window_system.h"
 
@@ -22,23 +24,36 @@ PumpResult PumpMessages() {
 void PostQuit(int) {}
 
 void WaitForMessages(std::uint32_t timeoutMs) {
-  auto until = portable::Clock::now() + std::chrono::milliseconds(timeoutMs);
-  if (auto next = portable::NextTimerDue()) until = std::min(until, *next);
-  if (!portable::VideoStarted()) {
-    std::this_thread::sleep_until(until);
-    return;
-  }
-  // SDL's queue has no wake-up that could be shared with the timers, so window events are
-  // polled in short steps. A running drag wakes the pump after each step so the window follows.
+  using portable::Clock;
+  const auto now = Clock::now();
+  std::optional<Clock::time_point> until;
+  const auto notLaterThan = [&](Clock::time_point when) {
+    if (!until || when < *until) until = when;
+  };
+  if (timeoutMs != kWaitForever) notLaterThan(now + std::chrono::milliseconds(timeoutMs));
+  if (const auto next = portable::NextTimerDue()) notLaterThan(*next);
+  // A window moved after the pointer follows it between the pointer's own events too; and a
+  // display whose connection cannot be watched (not X11) is looked at in short steps.
   constexpr auto kStep = std::chrono::milliseconds(8);
-  for (;;) {
-    const auto now = portable::Clock::now();
-    if (now >= until) return;
-    const auto work = portable::PendingWindowWork();
-    if (work == portable::WindowWork::Events) return;
-    std::this_thread::sleep_until(std::min(until, now + kStep));
-    if (work == portable::WindowWork::Drag) return;
+  switch (portable::PendingWindowWork()) {
+    case portable::WindowWork::Events: return;
+    case portable::WindowWork::Drag: notLaterThan(now + kStep); break;
+    case portable::WindowWork::Idle: break;
   }
+  if (!portable::DisplayWakesWaiters()) notLaterThan(now + kStep);
+  auto& wakeup = portable::CurrentThreadWakeup();
+  if (until)
+    wakeup.WaitUntil(*until);
+  else
+    wakeup.Wait();
+}
+
+std::optional<std::uint32_t> TimeToNextTimer() {
+  const auto next = portable::NextTimerDue();
+  if (!next) return std::nullopt;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(*next - portable::Clock::now()).count();
+  return static_cast<std::uint32_t>(std::clamp<long long>(left, 0, kWaitForever - 1));
 }
 
 }  // namespace platform

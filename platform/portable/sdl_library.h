@@ -15,6 +15,7 @@ namespace platform::portable {
 // function (SDL_BlitSurface is SDL_UpperBlit) becomes that function alike in the table, at the
 // call and in the lookup.
 #define VF_SDL_FUNCTIONS(X)         \
+  X(SDL_AddEventWatch)              \
   X(SDL_BlitSurface)                \
   X(SDL_CaptureMouse)               \
   X(SDL_CreateRGBSurfaceWithFormat) \

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "dispatch_scope.h"
+#include "display_watch.h"
 #include "platform/thread.h"
 #include "sdl_library.h"
+#include "thread_wakeup.h"
 
 namespace platform::portable {
 namespace {
@@ -23,11 +25,12 @@ namespace {
 struct WindowEntry {
   RoutedWindow* window = nullptr;
   std::thread::id owner;
+  ThreadId ownerId = 0;   // the same thread, as its wake-up knows it
   bool disabled = false;  // its input and close requests are dropped, as Windows drops them
 };
 
 struct WindowSystem {
-  std::recursive_mutex lock;
+  SdlMutex lock;
   bool videoTried = false;
   bool videoReady = false;
   std::unordered_map<std::uint32_t, WindowEntry> windows;
@@ -36,6 +39,7 @@ struct WindowSystem {
   ~WindowSystem() {
     // Give the display connection back at exit; windows still open belong to threads that are
     // gone by now.
+    StopDisplayWatch();
     if (videoReady) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
@@ -101,9 +105,50 @@ void RouteSdlEvents(WindowSystem& system) {
   }
 }
 
+// Every event that enters SDL's queue, on the thread that caused it (always under the lock, for
+// the events of windows): the window's owner wakes to route and deliver it.
+int SDLCALL WakeOwnerOf(void*, SDL_Event* event) {
+  const std::uint32_t windowId = WindowIdOf(*event);
+  if (windowId == 0) return 0;
+  auto& system = System();
+  const std::lock_guard guard(system.lock);
+  auto it = system.windows.find(windowId);
+  if (it != system.windows.end()) WakeThreadById(it->second.ownerId);
+  return 0;
+}
+
+// How deep the calling thread holds the lock.
+thread_local int tSdlLockDepth = 0;
+
 }  // namespace
 
-std::recursive_mutex& SdlLock() { return System().lock; }
+void SdlMutex::lock() {
+  FMutex.lock();
+  ++tSdlLockDepth;
+}
+
+bool SdlMutex::try_lock() {
+  if (!FMutex.try_lock()) return false;
+  ++tSdlLockDepth;
+  return true;
+}
+
+void SdlMutex::unlock() {
+  if (tSdlLockDepth == 1 && VideoStarted()) {
+    // The events it hands on come back through this lock, one level deeper.
+    TakeEventsReadAhead();
+  }
+  --tSdlLockDepth;
+  FMutex.unlock();
+}
+
+SdlMutex& SdlLock() { return System().lock; }
+
+void RouteEvents() {
+  auto& system = System();
+  const std::lock_guard guard(system.lock);
+  RouteSdlEvents(system);
+}
 
 bool VideoStarted() { return gVideoStarted.load(std::memory_order_acquire); }
 
@@ -135,6 +180,7 @@ bool EnsureVideo() {
     return false;
   }
   Sdl().SDL_StopTextInput();
+  Sdl().SDL_AddEventWatch(WakeOwnerOf, nullptr);
   system.videoReady = true;
   gVideoStarted.store(true, std::memory_order_release);
   return true;
@@ -143,7 +189,8 @@ bool EnsureVideo() {
 void RegisterWindow(std::uint32_t windowId, RoutedWindow* window) {
   auto& system = System();
   std::lock_guard guard(system.lock);
-  system.windows[windowId] = {window, std::this_thread::get_id()};
+  system.windows[windowId] = {window, std::this_thread::get_id(), CurrentThreadId()};
+  WatchDisplayOf(Sdl().SDL_GetWindowFromID(windowId));
 }
 
 bool UnregisterWindow(std::uint32_t windowId) {

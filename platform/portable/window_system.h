@@ -27,7 +27,19 @@ class VF_PLATFORM_API RoutedWindow {
   virtual bool Dragging() const = 0;
 };
 
-VF_PLATFORM_API std::recursive_mutex& SdlLock();
+// The one lock around every SDL call. Letting go of it last hands on the events the display
+// library read ahead meanwhile, so that they wake their windows' owners (display_watch.h).
+class VF_PLATFORM_API SdlMutex {
+ public:
+  void lock();
+  void unlock();
+  bool try_lock();
+
+ private:
+  std::recursive_mutex FMutex;
+};
+
+VF_PLATFORM_API SdlMutex& SdlLock();
 
 // Starts SDL's video the first time it is called (not at library load). False when there is no
 // display to put windows on; the reason is told once on standard error.
@@ -46,6 +58,9 @@ VF_PLATFORM_API bool UnregisterWindow(std::uint32_t windowId);
 // Delivers the calling thread's queued window events, in order, then moves the windows it is
 // dragging. Returns the number of events delivered.
 std::uint32_t DispatchWindowEvents();
+
+// Moves the events SDL holds to the queues of their windows' owners (the display watch's work).
+void RouteEvents();
 
 // What the calling thread's pump has to do for its windows: deliver waiting events, or move a
 // dragged window after the pointer.

@@ -23,8 +23,17 @@ PumpResult PumpMessages() {
 
 void PostQuit(int code) { PostQuitMessage(code); }
 
+// kWaitForever is INFINITE.
 void WaitForMessages(std::uint32_t timeoutMs) {
   MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT);
 }
+
+// A thread message with no window wakes the thread's wait and is dropped by any loop's dispatch.
+void WakeThread(ThreadId thread) { PostThreadMessageW(static_cast<DWORD>(thread), WM_NULL, 0, 0); }
+
+// The system's loop wakes on every message by itself.
+void SetPumpRequest(std::function<void()>) {}
+
+std::optional<std::uint32_t> TimeToNextTimer() { return std::nullopt; }
 
 }  // namespace platform
