@@ -24,7 +24,7 @@ TEST(ModuleThread, RunsJobsWithoutAFloor) {
   for (int job = 0; job < kJobs; ++job) thread.Run([&] { ++ran; });
   const auto took = Clock::now() - start;
   EXPECT_EQ(ran, kJobs);
-  EXPECT_LT(took, kJobs * 2ms) << "a job waited "
+  EXPECT_LT(took, kJobs * 1ms) << "a job waited "
                                << std::chrono::duration<double, std::milli>(took).count() / kJobs
                                << " ms on average";
 }

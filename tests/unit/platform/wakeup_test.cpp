@@ -55,7 +55,7 @@ TEST(Wakeup, EndsAWaitWithoutAFloor) {
   held.unlock();
   const auto took = Clock::now() - start;
   thread.join();
-  EXPECT_LT(took, kRounds * 2ms) << "a wake-up took "
+  EXPECT_LT(took, kRounds * 1ms) << "a wake-up took "
                                  << std::chrono::duration<double, std::milli>(took).count() / kRounds
                                  << " ms on average";
 }
