@@ -2,7 +2,9 @@
 // frames of the built-in track rendered by the real module through its export from records made
 // beforehand, the clock pumped between them, as the substitute host's drive loop does, without
 // presenting), against the floor of copying each shown frame once; and apart from it, the first
-// turn after a resize, when the frames are drawn as they are first shown.
+// turn after a resize, when the frames are drawn as they are first shown. Every second is paced at
+// the player's rate in real time, so the module's clock turns the fans as the levels drive them and
+// the renders show frames kept from earlier turns, not one frame thirty times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,12 +19,34 @@
 #include "fanhost/audio_analysis.h"
 #include "fanhost/module_host.h"
 #include "platform/message_pump.h"
+#include "platform/pixel_buffer.h"
 #include "platform/surface.h"
 #include "ratio_reporter.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 30;
+constexpr auto kFramePeriod = std::chrono::microseconds(1000000 / kFramesPerSecond);
+
+// Runs frames at the player's rate in real time, each handed to `each`; waiting costs no CPU time.
+// Successive calls keep one schedule, so the seconds of a benchmark follow each other as a
+// player's do; a schedule left behind by more than a frame starts again.
+class Pacer {
+ public:
+  template <typename Each>
+  void Frames(int count, Each each) {
+    const auto now = std::chrono::steady_clock::now();
+    if (FDue + kFramePeriod < now) FDue = now;
+    for (int frame = 0; frame < count; ++frame) {
+      std::this_thread::sleep_until(FDue);
+      FDue += kFramePeriod;
+      each();
+    }
+  }
+
+ private:
+  std::chrono::steady_clock::time_point FDue;
+};
 
 struct Area {
   int width, height;
@@ -68,17 +92,12 @@ struct DrivenModule {
     platform::PumpMessages();
   }
 
-  // Frames at the player's rate, in real time: the fans turn with the module's clock, so only
-  // then do they show (and draw) the frames they would show in a player. Waiting costs no CPU
-  // time. Each frame is handed to `each`, which runs it.
+  // Frames at the player's rate, in real time: the fans turn with the module's 30 ms clock, so
+  // only then do they show (and draw) the frames they would show in a player. Each frame is
+  // handed to `each`, which runs it.
   template <typename Each>
   void PacedFrames(int count, Each each) {
-    auto due = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < count; ++frame) {
-      std::this_thread::sleep_until(due);
-      due += std::chrono::microseconds(1000000 / kFramesPerSecond);
-      each();
-    }
+    pacer.Frames(count, each);
   }
 
   // Four seconds of play: the built-in track has shown every frame of both fans by then.
@@ -93,16 +112,45 @@ struct DrivenModule {
   fanhost::PluginRef plugin;
   aimp::IVisualPlugin* self = nullptr;
   platform::Surface surface;
+  Pacer pacer;
 };
+
+bool SamePixels(const platform::PixelBuffer& a, const platform::PixelBuffer& b) {
+  for (int y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// How many renders of one more visualised second show a picture other than the render before:
+// thirty when every render copies a frame it did not copy the time before. Untimed: reading
+// the host's area back is no part of a player's second.
+int NewPictures(DrivenModule& driven) {
+  const int width = driven.surface.Width(), height = driven.surface.Height();
+  platform::PixelBuffer previous = platform::ReadPixels(driven.surface.DC(), 0, 0, width, height);
+  int changed = 0;
+  driven.PacedFrames(kFramesPerSecond, [&] {
+    driven.Frame();
+    platform::PixelBuffer shown = platform::ReadPixels(driven.surface.DC(), 0, 0, width, height);
+    if (!SamePixels(shown, previous)) ++changed;
+    previous = std::move(shown);
+  });
+  return changed;
+}
 
 std::string Label(const Area& area) {
   return std::to_string(area.width) + " x " + std::to_string(area.height);
 }
 
+// What a paced second of the warm state measures.
+std::string TurningLabel(const Area& area, const char* what) {
+  return Label(area) + ", " + what + " of 30 paced frames, fans turning";
+}
+
 // Runs `prepare` and then, once per iteration, `second` on the module driven at the benchmark's
-// area. False when the module did not load.
-template <typename Prepare, typename Second>
-bool RunDriven(benchmark::State& state, Prepare prepare, Second second) {
+// area, then `finish` (untimed). False when the module did not load.
+template <typename Prepare, typename Second, typename Finish>
+bool RunDriven(benchmark::State& state, Prepare prepare, Second second, Finish finish) {
   const Area area = kAreas[state.range(0)];
   DrivenModule driven(area);
   if (!driven.loaded) {
@@ -112,16 +160,25 @@ bool RunDriven(benchmark::State& state, Prepare prepare, Second second) {
   prepare(driven);
   for (auto _ : state) second(driven);
   state.SetLabel(Label(area));
+  finish(driven);
   return true;
+}
+template <typename Prepare, typename Second>
+bool RunDriven(benchmark::State& state, Prepare prepare, Second second) {
+  return RunDriven(state, prepare, second, [](DrivenModule&) {});
 }
 
 // The warm steady state: every frame the fans show has been drawn before (four seconds of play
-// run first, untimed), so a render call only copies.
+// run first, untimed), so a render call only copies: the squares of the fans that turned into
+// the area's picture, and that picture into the host's area. The new_pictures counter shows that
+// the fans turn from render to render.
 void BM_VisualisedSecond(benchmark::State& state) {
   RunDriven(
       state, [](DrivenModule& driven) { driven.WarmUp(); },
-      [](DrivenModule& driven) {
-        for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Frame();
+      [](DrivenModule& driven) { driven.PacedFrames(kFramesPerSecond, [&] { driven.Frame(); }); },
+      [&state](DrivenModule& driven) {
+        state.SetLabel(TurningLabel(kAreas[state.range(0)], "render and pump"));
+        state.counters["new_pictures"] = NewPictures(driven);
       });
 }
 BENCHMARK(BM_VisualisedSecond)
@@ -130,15 +187,23 @@ BENCHMARK(BM_VisualisedSecond)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
-// The two halves of the warm second apart: the render calls alone, and the host's pump alone (the
-// module initialised and showing, its clock's ticks delivered, nothing rendered), so a fixed cost
-// can be told to be the module's or the host's.
+// The two halves of the warm second apart: the render calls alone (the pump that turns the fans
+// between them untimed), and the host's pump alone (the module initialised and showing, its
+// clock's ticks delivered, nothing rendered), so a fixed cost can be told to be the module's or
+// the host's.
 void BM_WarmRenderCalls(benchmark::State& state) {
   RunDriven(
       state, [](DrivenModule& driven) { driven.WarmUp(); },
-      [](DrivenModule& driven) {
-        for (int frame = 0; frame < kFramesPerSecond; ++frame) driven.Render();
-        platform::PumpMessages();
+      [&state](DrivenModule& driven) {
+        driven.PacedFrames(kFramesPerSecond, [&] {
+          driven.Render();
+          state.PauseTiming();
+          platform::PumpMessages();
+          state.ResumeTiming();
+        });
+      },
+      [&state](DrivenModule&) {
+        state.SetLabel(TurningLabel(kAreas[state.range(0)], "render calls"));
       });
 }
 BENCHMARK(BM_WarmRenderCalls)
@@ -153,8 +218,8 @@ void BM_HostPump(benchmark::State& state) {
       [](DrivenModule& driven) {
         for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) driven.Frame();
       },
-      [](DrivenModule&) {
-        for (int frame = 0; frame < kFramesPerSecond; ++frame) platform::PumpMessages();
+      [](DrivenModule& driven) {
+        driven.PacedFrames(kFramesPerSecond, [] { platform::PumpMessages(); });
       });
 }
 BENCHMARK(BM_HostPump)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -189,19 +254,23 @@ void BM_FirstTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Each shown frame copied once into the host's area: the least a second of frames can cost.
+// Each shown frame copied once into the host's area, paced as the second it is the floor of: the
+// least a second of frames can cost.
 void BM_VisualisedSecondCopyFloor(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
   const auto bytes =
       static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4;
   std::vector<char> frames(bytes * 2, 1), host(bytes);
+  Pacer pacer;
   for (auto _ : state) {
-    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-      std::memcpy(host.data(), frames.data() + bytes * static_cast<std::size_t>(frame % 2), bytes);
+    int frame = 0;
+    pacer.Frames(kFramesPerSecond, [&] {
+      std::memcpy(host.data(), frames.data() + bytes * static_cast<std::size_t>(frame++ % 2),
+                  bytes);
       benchmark::ClobberMemory();
-    }
+    });
   }
-  state.SetLabel(Label(area));
+  state.SetLabel(Label(area) + ", 30 paced copies of the area");
 }
 BENCHMARK(BM_VisualisedSecondCopyFloor)
     ->Arg(0)

@@ -26,7 +26,6 @@ class TFileSettingsStore final : public TSettingsStore {
   explicit TFileSettingsStore(TSettingsPlaces places) : FPlaces(std::move(places)) {}
   TParametrs Read() override { return ReadSettings(FPlaces); }
   void Save(const TParametrs& parametrs) override { SaveSettings(FPlaces, parametrs); }
-  const TSettingsPlaces& Places() const { return FPlaces; }
 
  private:
   TSettingsPlaces FPlaces;

@@ -152,11 +152,6 @@ void TAIMP2Visual::DisplayRender(aimp::DeviceContext DC, const aimp::TAIMPVisual
   Render(DC);
 }
 
-void TAIMP2Visual::RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std::int32_t levelR) {
-  PushLevels(AnimationState, levelL, levelR);
-  Render(DC);
-}
-
 void TAIMP2Visual::PaintLevels(platform::Canvas canvas, const TLevels* levels) {
   if (levels != nullptr) PushLevels(AnimationState, levels->L, levels->R);
   RunHandedOverWork();

@@ -74,10 +74,8 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
   void DisplayRender(aimp::DeviceContext DC, const aimp::TAIMPVisualData* AData);
   void DisplayResize(std::int32_t AWidth, std::int32_t AHeight);
 
-  // The render path for a host that reports its levels another way (0 .. 100 each).
-  void RenderLevels(aimp::DeviceContext DC, std::int32_t levelL, std::int32_t levelR);
-  // The same for a host that hands a canvas: the scene is painted onto it once. Without levels
-  // nothing is pushed.
+  // The render path for a host that hands a canvas and reports its levels another way (0 .. 100
+  // each): the scene is painted onto the canvas once. Without levels nothing is pushed.
   struct TLevels {
     std::int32_t L;
     std::int32_t R;

@@ -5,11 +5,18 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
+// The SSE2 loops compute exactly the integers of the plain ones. A build with
+// VF_LAYER_DRAWING_PLAIN keeps to the plain loops and names its functions platform::plain, so a
+// test can hold both paths side by side; every lane has SSE2, so only that build runs them whole.
+#if defined(__SSE2__) && !defined(VF_LAYER_DRAWING_PLAIN)
 #include <emmintrin.h>
+#define VF_LAYER_DRAWING_SSE2 1
 #endif
 
 namespace platform {
+#if defined(VF_LAYER_DRAWING_PLAIN)
+namespace plain {
+#endif
 
 namespace {
 
@@ -152,14 +159,14 @@ inline std::uint32_t Footprint(const PixelBuffer& ALayer, const TWalk& AWalk) {
   }
 }
 
-// One span of a row: the layer under one turn, the other turn, or both mixed.
+// A premultiplied sample stored as it is, alpha included.
 inline void Store(Pixel32& ADest, std::uint32_t ASample) {
   ADest = {static_cast<std::uint8_t>(ASample), static_cast<std::uint8_t>(ASample >> 8),
            static_cast<std::uint8_t>(ASample >> 16), static_cast<std::uint8_t>(ASample >> 24)};
 }
 
 // One span of a row: the layer under one turn, the other turn, or both mixed, each sample put by
-// kPut (over an opaque pixel, or stored as it is).
+// kOver (over an opaque pixel, or stored as it is).
 template <bool kFour, bool kOver>
 void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A, TWalk B,
                    std::uint32_t AWeight2) {
@@ -183,7 +190,7 @@ void CompositeSpan(Pixel32* AOut, int ACount, const PixelBuffer& ALayer, TWalk A
   }
 }
 
-#if defined(__SSE2__)
+#if defined(VF_LAYER_DRAWING_SSE2)
 // The same integers as the plain loop above, four channels at a time in 16-bit lanes.
 namespace sse2 {
 
@@ -464,7 +471,7 @@ void DrawPlaced(PixelBuffer& ADest, const PixelBuffer& APremul, const TLayerPlac
         if (from >= to) continue;
         const TWalk a = Advanced(row.A[i], from - row.From[i]);
         const TWalk b = Advanced(row.B[i], from - row.From[i]);
-#if defined(__SSE2__)
+#if defined(VF_LAYER_DRAWING_SSE2)
         if (four)
           sse2::CompositeSpan<true, kOver>(out + from, to - from, APremul, a, b, weight2);
         else
@@ -499,7 +506,7 @@ void CompositeOver(PixelBuffer& ADest, const PixelBuffer& APremul, int AX, int A
     Pixel32* out = ADest.Row(y);
     const Pixel32* in = APremul.Row(y - AY) - AX;
     int x = x0;
-#if defined(__SSE2__)
+#if defined(VF_LAYER_DRAWING_SSE2)
     // Four pixels at a time where all four are opaque (their colour replaces the destination's,
     // whose alpha bytes stay) or all four empty (nothing changes); a mixed four goes one by one.
     const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -520,4 +527,7 @@ void CompositeOver(PixelBuffer& ADest, const PixelBuffer& APremul, int AX, int A
   }
 }
 
+#if defined(VF_LAYER_DRAWING_PLAIN)
+}  // namespace plain
+#endif
 }  // namespace platform

@@ -94,6 +94,7 @@ TEST_P(BlockedOwnerRelease, ReturnsAtOnceAndTheModuleMayBeUnloadedRightAfter) {
     started.set_value();
     resumed.wait();
     const int faultsBefore = FaultCounter::Faults();
+    // Whatever of the module is left would run within a while; nothing comes to wait for.
     ticksAfter = vf::test::PumpFor(300ms);
     faultsAfterUnload = FaultCounter::Faults() - faultsBefore;
   });

@@ -81,6 +81,8 @@ TEST_F(LoadedModule, ClockTicksOnlyWhileTheInitialisingThreadPumps) {
   auto* self = plugin.Get();
   (*plugin).Initialize(self);
 
+  // What must not happen gives nothing to wait for: ticks missed while nobody pumps for a while
+  // come as one at most, and another thread's pump runs none of them.
   std::this_thread::sleep_for(150ms);
   EXPECT_LE(platform::PumpMessages().timerMessages, 1u);
 
@@ -96,6 +98,7 @@ TEST_F(LoadedModule, ClockTicksOnlyWhileTheInitialisingThreadPumps) {
   EXPECT_GE(run.took, 9 * 30ms) << "ticks came faster than the clock's interval";
 
   (*plugin).Deinitialize(self);
+  // A clock that went on would tick within these 100 ms.
   EXPECT_EQ(PumpFor(100ms), 0u);
 }
 
@@ -106,7 +109,7 @@ TEST_F(LoadedModule, ReleasingAnInitialisedPluginStopsItsClockBeforeUnload) {
     PumpFor(50ms);
   }
   host.Unload();
-  // A clock left behind would now call into unloaded code.
+  // A clock left behind would now call into unloaded code, within these 100 ms.
   EXPECT_EQ(PumpFor(100ms), 0u);
 }
 
@@ -128,7 +131,7 @@ TEST_F(LoadedModule, PluginObjectsShareOneAnimationState) {
   platform::Surface area;
   area.SetSize(320, 240);
   (*painter).DisplayResize(painter.Get(), 320, 240);
-  // Silence keeps the fans where they are, however long the clock runs.
+  // Silence keeps the fans where they are, however long the clock runs: a few ticks' while.
   for (int i = 0; i < 100; ++i) Render(painter, area, 0);
   const auto still = Render(painter, area, 0);
   PumpFor(100ms);

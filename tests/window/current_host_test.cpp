@@ -178,6 +178,7 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       // the fans.
       for (int i = 0; i < 100; ++i) Draw(*visual, area, 0);
       const auto still = Draw(*visual, area, 0);
+      // A few ticks' while: fans that turned in silence would show it.
       vf::test::PumpFor(100ms);
       EXPECT_EQ(vf::test::CountDifferentPixels(Draw(*visual, area, 0), still), 0)
           << "silence turned the fans";
@@ -198,6 +199,7 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       window_test::MovePointer(pointer);
       ASSERT_TRUE(PumpUntil([&] { return platform::CursorPos() == pointer; }));
       slots.Click(visualization, 10, 10, aimp::kVisualClickButtonMiddle);
+      // A window that must not open gives nothing to wait for: a while passes.
       vf::test::PumpFor(200ms);
       EXPECT_TRUE(window_test::OtherShownWindows(nullptr).empty())
           << "the middle button opened the options";
@@ -214,6 +216,7 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
       slots.Finalize(visualization);
       EXPECT_TRUE(PumpUntil([&] { return window_test::OtherShownWindows(nullptr).empty(); }))
           << "the options window outlived the visualisation";
+      // A clock that went on would tick within these 150 ms (every 30 ms).
       EXPECT_EQ(vf::test::PumpFor(150ms), 0u) << "the clock outlived the visualisation";
       EXPECT_TRUE(core.Config()->Text(u"Vindelux Fan\\Speed").has_value())
           << "no settings in the player's configuration";
@@ -226,6 +229,7 @@ TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNoth
     EXPECT_EQ(core.PluginReferences(), 0u) << "the plug-in still holds the player's core";
   }
   host.Unload();
+  // Nothing of the unloaded module may run, for a while.
   EXPECT_EQ(vf::test::PumpFor(150ms), 0u);
 }
 

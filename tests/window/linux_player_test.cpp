@@ -286,6 +286,7 @@ TEST_F(LinuxPlayer, SettingsDialogIsModalOnTheModulesThreadAndStoresTheChoiceAtO
       WaitUntil([&] { return (shown = window_test::OtherShownWindows(nullptr)).size() == 1; });
   EXPECT_TRUE(opened) << "the settings dialog did not show";
   if (opened) {
+    // Show must not return meanwhile: nothing to wait for but a while.
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(returned) << "Show returned with the window open";
     const platform::Point ok{shown[0].Left + 178, shown[0].Top + 64};

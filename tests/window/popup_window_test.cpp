@@ -121,13 +121,17 @@ void PumpBetweenFramesUntil(const std::atomic<bool>& done) {
 }
 
 // A window shown at `at` with the pointer resting 20, 20 inside it; each press on it goes to
-// `onPress` with the window, which may start a drag there.
+// `onPress` with the window, which may start a drag there, and every other event to `onOther`.
 using PressHandler = std::function<void(PopupWindow&, const WindowEvent&)>;
-std::unique_ptr<PopupWindow> WindowUnderThePointer(Point at, PressHandler onPress) {
+std::unique_ptr<PopupWindow> WindowUnderThePointer(Point at, PressHandler onPress,
+                                                   platform::WindowEventHandler onOther = nullptr) {
   auto self = std::make_shared<PopupWindow*>(nullptr);
   auto window =
-      PopupWindow::Create(OptionsLikeStyle(64, 48), [self, onPress](const WindowEvent& e) {
-        if (e.Type == Kind::MouseDown && *self != nullptr) onPress(**self, e);
+      PopupWindow::Create(OptionsLikeStyle(64, 48), [self, onPress, onOther](const WindowEvent& e) {
+        if (e.Type == Kind::MouseDown && *self != nullptr)
+          onPress(**self, e);
+        else if (e.Type != Kind::MouseDown && onOther)
+          onOther(e);
       });
   if (!window) return window;
   *self = window.get();
@@ -206,6 +210,7 @@ TEST(PopupWindow, EventsComeOnlyThroughTheOwnerThreadsPumpInOrder) {
   window_test::PressButton(MouseButton::Right);
   window_test::ReleaseButton(MouseButton::Right);
 
+  // What must not happen has no event to wait for: another thread pumps for a while.
   std::thread other([] { PumpFor(400ms); });
   other.join();
   EXPECT_TRUE(recorder.entries.empty()) << "another thread's pump delivered this window's events";
@@ -238,6 +243,7 @@ TEST(PopupWindow, CloseRequestIsReportedAndClosesNothing) {
   ASSERT_NE(window, nullptr);
   window_test::RequestClose(*window);
   ASSERT_TRUE(PumpUntil([&] { return recorder.Count(Kind::CloseRequest) > 0; }));
+  // A second request or a close would come within a while; nothing comes to wait for.
   PumpFor(100ms);
   EXPECT_EQ(recorder.Count(Kind::CloseRequest), 1);
   EXPECT_TRUE(window->IsVisible());
@@ -299,7 +305,8 @@ TEST_P(PopupWindowDrag, WindowFollowsThePointerThroughTheFilter) {
   EXPECT_EQ(proposals.back().Top, 140);
   EXPECT_EQ(window->Bounds(), (Rect{300, 140, 364, 188}));
 
-  // Once released, the pointer moves without the window.
+  // Once released, the pointer moves without the window: a window that followed would have moved
+  // within a while, and one that stays gives nothing to wait for.
   window_test::MovePointer({400, 300});
   PumpFor(200ms);
   EXPECT_EQ(window->Bounds(), (Rect{300, 140, 364, 188}));
@@ -367,7 +374,7 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
   EXPECT_EQ(window->Bounds(), expected) << drop.name;
 
-  // The drag is over: the pointer moves without the window.
+  // The drag is over: the pointer moves without the window (pumped for a while, as above).
   window_test::MovePointer({700, 500});
   PumpFor(200ms);
   EXPECT_EQ(window->Bounds(), expected) << drop.name;
@@ -397,15 +404,21 @@ TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
   std::vector<Point> presses;
   std::atomic<int> pressCount{0};
   std::atomic<bool> reached{false};
+  bool secondReleased = false;
   auto follow = [&](const Rect& r) {
     if (r.Left == 430 && r.Top == 320) reached = true;
     return r;
   };
-  auto window = WindowUnderThePointer({400, 300}, [&](PopupWindow& self, const WindowEvent& e) {
-    presses.push_back(e.Position);
-    // Only the first press drags; the window takes the next one as a click.
-    if (++pressCount == 1) self.BeginMoveDrag(follow);
-  });
+  auto window = WindowUnderThePointer(
+      {400, 300},
+      [&](PopupWindow& self, const WindowEvent& e) {
+        presses.push_back(e.Position);
+        // Only the first press drags; the window takes the next one as a click.
+        if (++pressCount == 1) self.BeginMoveDrag(follow);
+      },
+      [&](const WindowEvent& e) {
+        if (e.Type == Kind::MouseUp && pressCount >= 2) secondReleased = true;
+      });
   ASSERT_NE(window, nullptr);
 
   std::atomic<bool> done{false};
@@ -432,10 +445,13 @@ TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
   });
   PumpBetweenFramesUntil(done);
   hand.join();
-  PumpFor(300ms);
+  // The hand's last release comes after all it did before: once the window has it, the second
+  // press and the move with the button held have been dealt with.
+  ASSERT_TRUE(PumpUntil([&] { return secondReleased; }, 8000ms))
+      << "the second press and its release did not reach the window";
 
   EXPECT_EQ(window->Bounds(), (Rect{430, 320, 494, 368})) << "the second press moved the window";
-  ASSERT_EQ(presses.size(), 2u) << "the second press did not reach the window";
+  ASSERT_EQ(presses.size(), 2u);
   EXPECT_TRUE(presses[1].X >= 0 && presses[1].X < 64 && presses[1].Y >= 0 && presses[1].Y < 48)
       << "the second press at " << presses[1].X << "," << presses[1].Y;
 }

@@ -98,9 +98,10 @@ TEST(SecondThreadHost, RendersFromItsOwnThreadAndItsLastReleaseLeavesNothingBehi
   // the clock, and the module kept itself loaded for that.
   EXPECT_TRUE(PumpUntil([] { return window_test::OtherShownWindows(nullptr).empty(); }))
       << "a window outlived the plug-in";
+  // A clock that went on would tick within these 150 ms (every 30 ms).
   EXPECT_EQ(vf::test::PumpFor(150ms), 0u) << "the clock outlived the plug-in";
   host.Unload();
-  // Nothing of the unloaded module may run now.
+  // Nothing of the unloaded module may run now, for a while.
   EXPECT_EQ(vf::test::PumpFor(150ms), 0u);
 }
 

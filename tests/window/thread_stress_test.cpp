@@ -79,10 +79,15 @@ TEST(ThreadStress, RenderAndPumpingThreadsWithWindowCyclesAndTeardownFromEither)
       plugin.Reset();
       host.Unload();
     }
-    vf::test::PumpFor(150ms);
-    EXPECT_TRUE(window_test::OtherShownWindows(nullptr).empty()) << "a window outlived the plug-in";
+    // The pumping thread closes what the plug-in left open at its next pumps.
+    EXPECT_TRUE(vf::test::PumpUntil([] { return window_test::OtherShownWindows(nullptr).empty(); },
+                                    15000ms))
+        << "a window outlived the plug-in";
+    // A clock that went on would tick within these 100 ms (every 30 ms); a clock that stopped
+    // sends nothing to wait for.
     EXPECT_EQ(vf::test::PumpFor(100ms), 0u) << "the clock outlived the plug-in";
-    EXPECT_FALSE(platform::ModuleIsLoaded(path)) << "the module did not let go of itself";
+    EXPECT_TRUE(vf::test::PumpUntil([&] { return !platform::ModuleIsLoaded(path); }, 15000ms))
+        << "the module did not let go of itself";
   }
 }
 

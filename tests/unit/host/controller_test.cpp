@@ -141,6 +141,7 @@ TEST_F(Controller, ReleasedWithTheWindowOpenLeavesNothingBehind) {
   other->Vtbl->DisplayClick(other, 0, 0);
   ASSERT_NE(TAIMP2Visual::FromInterface(other)->OptionsWnd(), nullptr);
   EXPECT_EQ(other->Vtbl->Release(other), 0);  // under ASan, a leak or a late event would show
+  // A clock that went on would tick within these 100 ms (every 30 ms).
   EXPECT_EQ(test::PumpFor(std::chrono::milliseconds(100)), 0u) << "the clock outlived the object";
 }
 

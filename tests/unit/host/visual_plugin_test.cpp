@@ -176,6 +176,7 @@ TEST_F(VisualPlugin, ClockRunsFromInitializeToDeinitializeOnly) {
   EXPECT_NE(plugin->TimerID(), 0u);
   // Released while still initialised: the clock goes with the object, so no tick can reach it.
   plugin->Release();
+  // A clock that went on would tick within these 100 ms (every 30 ms).
   EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u);
 }
 
@@ -225,8 +226,11 @@ TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
   }
   // Each Initialize has done what the Deinitialize before it handed over.
   EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 1u);
-  vf::test::PumpFor(std::chrono::milliseconds(100));
-  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 0u);
+  EXPECT_TRUE(
+      vf::test::PumpUntil([] { return HandedOverWorkPending(platform::CurrentThreadId()) == 0; },
+                          std::chrono::seconds(10)))
+      << "the owner's pump left the handed-over stop undone";
+  // A clock that went on would tick within these 100 ms (every 30 ms).
   EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u)
       << "a clock outlived its Deinitialize";
   plugin->Release();

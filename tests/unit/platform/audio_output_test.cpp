@@ -31,8 +31,9 @@ TEST(AudioOutput, PlaysWhatIsQueuedOnceStarted) {
 
   const std::vector<float> silence(kRate / 2 * 2, 0.0f);  // half a second
   output->Queue(silence.data(), kRate / 2);
+  // A device may take its first buffers while paused, but plays none of them: what must not
+  // happen gives nothing to wait for, so the device has a while.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // A device may take its first buffers while paused, but plays none of them.
   const std::size_t whilePaused = output->QueuedFrames();
   EXPECT_GT(whilePaused, kRate / 4);
   EXPECT_LE(whilePaused, kRate / 2);

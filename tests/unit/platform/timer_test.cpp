@@ -39,11 +39,12 @@ TEST(Timer, TicksOnlyWhileTheOwnerPumps) {
   const auto id = platform::SetTimer(30, CountTick);
   ASSERT_NE(id, 0u);
 
+  // Ticks that must not run give nothing to wait for: a while of several intervals passes.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(gTicks, 0) << "no tick may run without a pump";
   EXPECT_LE(platform::PumpMessages().timerMessages, 1u) << "missed ticks are not queued up";
 
-  // Another thread's pump never runs this thread's timer.
+  // Another thread's pump never runs this thread's timer: it pumps for a while.
   gTicks = 0;
   std::thread other([] { PumpFor(150ms); });
   other.join();
@@ -59,6 +60,7 @@ TEST(Timer, TicksOnlyWhileTheOwnerPumps) {
 
   EXPECT_TRUE(platform::KillTimer(id));
   gTicks = 0;
+  // A timer that went on would tick within these 100 ms.
   PumpFor(100ms);
   EXPECT_EQ(gTicks, 0);
   EXPECT_FALSE(platform::KillTimer(id));
@@ -68,6 +70,8 @@ TEST(Timer, CallbackMayKillItsOwnTimer) {
   gTicks = 0;
   gSelfKilling = platform::SetTimer(10, KillSelf);
   ASSERT_NE(gSelfKilling, 0u);
+  ASSERT_TRUE(vf::test::PumpUntil([] { return gTicks > 0; }, 10s)) << "the timer never ticked";
+  // A timer the callback failed to kill would tick again within these 100 ms (every 10 ms).
   PumpFor(100ms);
   EXPECT_EQ(gTicks, 1);
 }
