@@ -11,6 +11,9 @@ bin=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/player"
+# fanhost names the profile folder it finds beside itself by its real path, so the expected lines
+# use that path too where the work folder is reached through a symbolic link.
+work=$(cd -P "$work" && pwd)
 cp "$bin/fanhost" "$bin/VindeluxFan.so" "$bin/libvindelux-platform.so" "$work/player/"
 export XDG_CONFIG_HOME="$work/config"
 

@@ -3,7 +3,8 @@
 # its lines, so a script the test command never runs would otherwise fail only in a person's hands.
 # Usage: parse-scripts.sh SOURCE_DIR
 set -uo pipefail
-source_dir=$1
+# The real folder: find would not descend into a source tree reached through a symbolic link.
+source_dir=$(cd -P "$1" && pwd) || exit 1
 failed=0 count=0
 while IFS= read -r -d '' script; do
   count=$((count + 1))

@@ -1,15 +1,13 @@
 // The host window of the Windows back end on wine's (virtual) display: the window it makes, the
 // messages it turns into events, what the screen shows of a presented buffer, and full screen.
+// (The window under a real pointer: host_window_win32_input_test.cpp.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "host_window_win32_support.h"
 #include "platform/host_window.h"
 #include "platform/message_pump.h"
 #include "screen_input.h"
@@ -21,52 +19,8 @@ using platform::MouseButton;
 using platform::Point;
 using platform::WindowEvent;
 using Kind = WindowEvent::Kind;
-
-// A host window and every event it hands its owner.
-struct Recorded {
-  std::vector<WindowEvent> events;
-  std::unique_ptr<platform::HostWindow> window;
-  HWND hwnd = nullptr;
-
-  explicit Recorded(int width = 320, int height = 240, const std::string& title = "Vindelux") {
-    platform::HostWindowStyle style;
-    style.Title = title;
-    style.ClientWidth = width;
-    style.ClientHeight = height;
-    window =
-        platform::HostWindow::Create(style, [this](const WindowEvent& e) { events.push_back(e); });
-    if (window) hwnd = static_cast<HWND>(window->NativeHandle());
-  }
-
-  std::vector<WindowEvent> Of(Kind kind) const {
-    std::vector<WindowEvent> out;
-    for (const WindowEvent& e : events) {
-      if (e.Type == kind) out.push_back(e);
-    }
-    return out;
-  }
-};
-
-// Lets the display catch up: messages pumped for a while.
-// Pumps until the condition holds, at most for the given time; true when it held.
-bool SettleUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-  while (!done()) {
-    if (static_cast<int>(end - GetTickCount()) <= 0) return false;
-    platform::PumpMessages();
-    Sleep(10);
-  }
-  return true;
-}
-
-void Settle(int milliseconds = 300) {
-  const DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-  while (static_cast<int>(end - GetTickCount()) > 0) {
-    platform::PumpMessages();
-    Sleep(10);
-  }
-  platform::PumpMessages();
-}
+using host_window_win32_test::Recorded;
+using host_window_win32_test::Settle;
 
 std::wstring TitleOf(HWND hwnd) {
   wchar_t text[128] = {};
@@ -127,61 +81,6 @@ TEST(HostWindowWin32, EveryNewClientSizeIsOneResizeEvent) {
   EXPECT_EQ(resizes[1].ClientHeight, 300);
   EXPECT_EQ(r.window->ClientBounds().Width(), 480);
   EXPECT_EQ(r.window->ClientBounds().Height(), 300);
-}
-
-// The system's size loop, started as a window starts it from a press in its client area (wine's
-// display here has no frames of a window manager to grab): while a hand on its own thread drags
-// the pointer, every step reaches the owner as a Resize from inside the loop, and frames are
-// asked for meanwhile, and afterwards no more.
-TEST(HostWindowWin32, TheSystemsSizeLoopResizesAndAsksForFrames) {
-  Recorded r(320, 240);
-  ASSERT_NE(r.window, nullptr);
-  r.window->Show();
-  Settle(200);
-  const platform::Rect client = r.window->ClientBounds();
-  const Point start{client.Right - 3, client.Bottom - 3};
-  std::atomic<bool> pressed{false};
-  const DWORD owner = GetCurrentThreadId();
-  std::thread hand([&] {
-    window_test::MovePointer(start);
-    window_test::PressButton(MouseButton::Left);
-    pressed = true;
-    // The hand moves once the loop has begun, from where the loop found the pointer.
-    for (int waited = 0; waited < 2000; waited += 5) {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof(info);
-      if (GetGUIThreadInfo(owner, &info) && (info.flags & GUI_INMOVESIZE) != 0) break;
-      Sleep(5);
-    }
-    for (int step = 1; step <= 4; ++step) {
-      Sleep(150);
-      window_test::MovePointer({start.X + 10 * step, start.Y + 5 * step});
-    }
-    Sleep(150);
-    window_test::ReleaseButton(MouseButton::Left);
-  });
-  while (!pressed) Sleep(1);
-  Settle(50);
-  r.events.clear();
-  // Returns when the button is released.
-  SendMessageW(r.hwnd, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, 0);
-  hand.join();
-  // The last step's size arrives through the pump: waited for, not guessed.
-  SettleUntil([&] {
-    const auto sizes = r.Of(Kind::Resize);
-    return !sizes.empty() && sizes.back().ClientWidth == 360 && sizes.back().ClientHeight == 260;
-  });
-
-  const auto resizes = r.Of(Kind::Resize);
-  ASSERT_FALSE(resizes.empty()) << "the drag resized nothing";
-  EXPECT_GE(resizes.size(), 2u) << "the steps of the drag did not each reach the owner";
-  EXPECT_EQ(resizes.back().ClientWidth, 360);
-  EXPECT_EQ(resizes.back().ClientHeight, 260);
-  EXPECT_GE(r.Of(Kind::Paint).size(), 3u) << "too few frames asked for during the drag";
-  // Out of the loop the owner's own loop runs again: no more frames are asked for.
-  r.events.clear();
-  Settle(200);
-  EXPECT_TRUE(r.Of(Kind::Paint).empty());
 }
 
 // Mouse and key messages become the events the portable back end makes of the same input: the
@@ -277,25 +176,6 @@ TEST(HostWindowWin32, MouseAndKeyMessagesBecomeTheirEvents) {
       EXPECT_EQ(e.Shift.Shift, c.shift);
     }
   }
-}
-
-// A real click through the window system lands at its client position.
-TEST(HostWindowWin32, ARealClickArrivesAtItsClientPosition) {
-  Recorded r;
-  ASSERT_NE(r.window, nullptr);
-  r.window->Show();
-  Settle(200);
-  const platform::Rect client = r.window->ClientBounds();
-  window_test::MovePointer({client.Left + 123, client.Top + 45});
-  window_test::PressButton(MouseButton::Left);
-  window_test::ReleaseButton(MouseButton::Left);
-  Settle(200);
-  const auto downs = r.Of(Kind::MouseDown);
-  const auto ups = r.Of(Kind::MouseUp);
-  ASSERT_EQ(downs.size(), 1u);
-  ASSERT_EQ(ups.size(), 1u);
-  EXPECT_EQ(downs[0].Position, (Point{123, 45}));
-  EXPECT_EQ(ups[0].Position, (Point{123, 45}));
 }
 
 // Nothing closes by itself: WM_CLOSE is a request the owner answers.

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers' allocator statistics; GCC ships no header that declares them.
@@ -15,12 +14,11 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "host/animation_state.h"
 #include "host/module_export.h"
-#include "host/settings_file.h"
 #include "host/thread_handoff.h"
 #include "host/visual_plugin.h"
 #include "platform/message_pump.h"
 #include "support/pump.h"
-#include "support/scratch_folder.h"
+#include "visual_plugin_fixture.h"
 
 namespace vf {
 namespace {
@@ -30,18 +28,6 @@ aimp::IVisualPlugin* Query() {
   AIMP_QueryVisual(&plugin);
   return plugin;
 }
-
-// Each test's settings live in a folder of its own, so a file left beside the test program (by a
-// run of the substitute host from the same folder, say) or in the user's folder changes nothing.
-class VisualPlugin : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto folder = vf::test::ScratchFolder("visual_plugin");
-    SetSettingsFilePathForTesting((folder / "PlugIns" / "Vindelux Fan.ini").u16string(),
-                                  (folder / "user" / "Vindelux Fan.ini").u16string());
-  }
-  void TearDown() override { SetSettingsFilePathForTesting({}); }
-};
 
 std::int32_t RefCount(aimp::IVisualPlugin* plugin) {
   plugin->Vtbl->AddRef(plugin);
@@ -213,27 +199,6 @@ TEST_F(VisualPlugin, InitializeDeinitializePairsLeaveNothingBehind) {
   // A block per pair would be 200 blocks; a few kilobytes of slack cover the allocator's own.
   EXPECT_LT(*after, *before + 4 * 1024)
       << "held " << *after - *before << " more bytes after 200 pairs";
-}
-
-// Pairs whose Deinitialize comes from another thread hand the clock's stop to the initialising
-// thread, which does it at its next pump: nothing is left once it has.
-TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
-  auto* plugin = new TAIMP2Visual();
-  plugin->AddRef();
-  for (int i = 0; i < 20; ++i) {
-    plugin->Initialize();
-    std::thread([plugin] { plugin->Deinitialize(); }).join();
-  }
-  // Each Initialize has done what the Deinitialize before it handed over.
-  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 1u);
-  EXPECT_TRUE(
-      vf::test::PumpUntil([] { return HandedOverWorkPending(platform::CurrentThreadId()) == 0; },
-                          std::chrono::seconds(10)))
-      << "the owner's pump left the handed-over stop undone";
-  // A clock that went on would tick within these 100 ms (every 30 ms).
-  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u)
-      << "a clock outlived its Deinitialize";
-  plugin->Release();
 }
 
 }  // namespace
