@@ -9,8 +9,8 @@
 
 // The player's configuration seen from the module's own thread. The player's services are called
 // only on threads the player called the module on, so the values cross between the threads here:
-// they are fetched on a player's thread before the module's thread reads them, and what the module's
-// thread saves (at "Ok", at the end) is stored on the player's thread at its next call.
+// they are fetched on a player's thread before the module's thread reads them, and what the
+// module's thread saves (at "Ok", at the end) is stored on the player's thread at its next call.
 namespace vf {
 
 class THandedSettingsStore final : public TSettingsStore {

@@ -80,7 +80,8 @@ void WatchDisplayOf(SDL_Window* window) {
   // Looked up here alone: its header brings Xlib's macros, which the rest of the library keeps
   // out. SDL is loaded for every library to see.
   using GetWindowWMInfo = decltype(&::SDL_GetWindowWMInfo);
-  const auto getInfo = reinterpret_cast<GetWindowWMInfo>(dlsym(RTLD_DEFAULT, "SDL_GetWindowWMInfo"));
+  const auto getInfo =
+      reinterpret_cast<GetWindowWMInfo>(dlsym(RTLD_DEFAULT, "SDL_GetWindowWMInfo"));
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (getInfo == nullptr || !getInfo(window, &info)) {
@@ -90,8 +91,8 @@ void WatchDisplayOf(SDL_Window* window) {
   if (info.subsystem != SDL_SYSWM_X11) {
     // Offscreen and dummy windows get nothing but what SDL's own calls send them.
     const char* driver = Sdl().SDL_GetCurrentVideoDriver();
-    const bool selfContained =
-        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool selfContained = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                     std::strcmp(driver, "dummy") == 0);
     if (!selfContained) watch.wakesWaiters.store(false, std::memory_order_release);
     return;
   }

@@ -17,7 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-void VF_STDCALL IgnoreTick(platform::WindowHandle, std::uint32_t, platform::TimerId, std::uint32_t) {}
+void VF_STDCALL IgnoreTick(platform::WindowHandle, std::uint32_t, platform::TimerId,
+                           std::uint32_t) {}
 
 // Many wake-ups in a row, each answered before the next: a wait that looked at its queue on a
 // period would cost that period each time.
@@ -56,7 +57,8 @@ TEST(Wakeup, EndsAWaitWithoutAFloor) {
   const auto took = Clock::now() - start;
   thread.join();
   EXPECT_LT(took, kRounds * 1ms) << "a wake-up took "
-                                 << std::chrono::duration<double, std::milli>(took).count() / kRounds
+                                 << std::chrono::duration<double, std::milli>(took).count() /
+                                        kRounds
                                  << " ms on average";
 }
 
