@@ -39,6 +39,8 @@ TEST(Wakeup, EndsAWaitWithoutAFloor) {
     changed.notify_all();
     for (int round = 0; round < kRounds; ++round) {
       platform::WaitForMessages(platform::kWaitForever);
+      // Takes the wake-up's message from a Windows queue, as any pump does.
+      platform::PumpMessages();
       {
         const std::lock_guard guard(lock);
         ++woken;
@@ -68,7 +70,8 @@ TEST(Wakeup, ComingBeforeTheWaitEndsItAtOnce) {
   const auto start = Clock::now();
   platform::WaitForMessages(10'000);
   EXPECT_LT(Clock::now() - start, 5s) << "the wake-up was lost";
-  // It is used up: the next wait lasts its time.
+  // Once pumped, it is used up: the next wait lasts its time.
+  platform::PumpMessages();
   const auto again = Clock::now();
   platform::WaitForMessages(50);
   EXPECT_GE(Clock::now() - again, 40ms);
