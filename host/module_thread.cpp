@@ -84,14 +84,14 @@ void TModuleThread::Serve() {
   FChanged.notify_all();
   tServing = this;
   for (;;) {
+    // The pump comes before the look at the jobs: on Windows it takes the wake-up messages from
+    // the queue, and one posted after the look is new to the wait below, which ends at once.
+    PumpOnce();
     RunWaitingJobs();
     {
       const std::lock_guard lock(FLock);
       if (FStopping && FQueue.empty()) break;
     }
-    PumpOnce();
-    // A job queued or a stop asked for since the look above has woken the thread already, so
-    // this wait ends at once.
     platform::WaitForMessages(platform::kWaitForever);
   }
   tServing = nullptr;
