@@ -23,16 +23,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using current_host_test::CurrentHost;
-using current_host_test::Folder;
-using current_host_test::ModalScript;
-using current_host_test::ModalSettings;
-using current_host_test::PumpUntil;
+using namespace current_host_test;
 using platform::MouseButton;
-using platform::Point;
-using platform::Rect;
 
 TEST_F(CurrentHost, VisualisationDrawnFromThePlayersThreadTurnsClicksOpenAndNothingIsLeftBehind) {
   const fs::path profile = scratch / "profile";

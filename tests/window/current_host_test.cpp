@@ -24,12 +24,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using current_host_test::CurrentHost;
-using current_host_test::Folder;
-using current_host_test::ModalScript;
-using current_host_test::ModalSettings;
+using namespace current_host_test;
 
 #ifdef _WIN32
 // The owner of this thread's shown window other than the player's own.

@@ -15,11 +15,7 @@ namespace {
 
 using platform::MouseButton;
 using platform::Point;
-using platform::WindowEvent;
-using Kind = WindowEvent::Kind;
-using host_window_win32_test::Recorded;
-using host_window_win32_test::Settle;
-using host_window_win32_test::SettleUntil;
+using namespace host_window_win32_test;
 
 // The system's size loop, started as a window starts it from a press in its client area (wine's
 // display here has no frames of a window manager to grab): while a hand on its own thread drags

@@ -17,10 +17,7 @@ namespace {
 using platform::Key;
 using platform::MouseButton;
 using platform::Point;
-using platform::WindowEvent;
-using Kind = WindowEvent::Kind;
-using host_window_win32_test::Recorded;
-using host_window_win32_test::Settle;
+using namespace host_window_win32_test;
 
 std::wstring TitleOf(HWND hwnd) {
   wchar_t text[128] = {};

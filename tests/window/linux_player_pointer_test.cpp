@@ -19,15 +19,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using linux_player_test::DifferentPixels;
-using linux_player_test::kMagenta;
-using linux_player_test::kModuleThreadName;
-using linux_player_test::LinuxPlayer;
-using linux_player_test::Picture;
-using linux_player_test::ThreadsNamed;
-using linux_player_test::WaitUntil;
+using namespace linux_player_test;
 
 TEST_F(LinuxPlayer, ClockAndOptionsWindowRunOnTheModulesThreadWhichFinalizeJoins) {
   fanhost::HostCore core(ProfileText());

@@ -21,20 +21,7 @@
 namespace {
 
 using platform::MouseButton;
-using platform::Point;
-using platform::PopupWindow;
-using platform::Rect;
-using platform::WindowEvent;
-using Kind = WindowEvent::Kind;
-using namespace std::chrono_literals;
-using popup_window_test::Filled;
-using popup_window_test::kBlue;
-using popup_window_test::OptionsLikeStyle;
-using popup_window_test::PumpFor;
-using popup_window_test::PumpUntil;
-using popup_window_test::PumpUntilScreenShows;
-using popup_window_test::Recorder;
-using popup_window_test::ShownWindowAt;
+using namespace popup_window_test;
 
 // Pumps as a host busy with its frames does, only between them (every 40 ms), until the hand is
 // done, so the hand may move, let go and press again between two pumps.

@@ -13,21 +13,7 @@
 
 namespace {
 
-using platform::PixelBuffer;
-using platform::Point;
-using platform::PopupWindow;
-using platform::Rect;
-using Kind = platform::WindowEvent::Kind;
-using namespace std::chrono_literals;
-using popup_window_test::Filled;
-using popup_window_test::kBlue;
-using popup_window_test::kFuchsia;
-using popup_window_test::OptionsLikeStyle;
-using popup_window_test::PumpFor;
-using popup_window_test::PumpUntil;
-using popup_window_test::PumpUntilScreenShows;
-using popup_window_test::Recorder;
-using popup_window_test::ShownWindowAt;
+using namespace popup_window_test;
 
 // A new window is hidden at the origin with the asked client size; show, hide and move say so.
 TEST(PopupWindow, StartsHiddenAtTheOriginAndReportsShowHideAndMoves) {

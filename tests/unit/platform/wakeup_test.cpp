@@ -68,9 +68,11 @@ TEST(Wakeup, ComingBeforeTheWaitEndsItAtOnce) {
   platform::PumpMessages();
   platform::WakeThread(platform::CurrentThreadId());
   const auto start = Clock::now();
+  // Ends on the wake-up; the time-out only bounds a failure.
   platform::WaitForMessages(10'000);
   EXPECT_LT(Clock::now() - start, 5s) << "the wake-up was lost";
-  // Once pumped, it is used up: the next wait lasts its time.
+  // Once pumped, it is used up: the next wait lasts its time. A wake-up that stuck would end it
+  // at once, and one that does not gives nothing to wait for but the wait itself.
   platform::PumpMessages();
   const auto again = Clock::now();
   platform::WaitForMessages(50);
