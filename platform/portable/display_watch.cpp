@@ -51,6 +51,15 @@ DisplayWatch& Watch() {
   return watch;
 }
 
+// Looked up here alone: its header brings Xlib's macros, which the rest of the library keeps
+// out. SDL is loaded for every library to see.
+using GetWindowWMInfo = decltype(&::SDL_GetWindowWMInfo);
+GetWindowWMInfo WindowInfoFunction() {
+  static const auto function =
+      reinterpret_cast<GetWindowWMInfo>(dlsym(RTLD_DEFAULT, "SDL_GetWindowWMInfo"));
+  return function;
+}
+
 void Serve(int connection, int stopEvent) {
   NameCurrentThread("vf-display");
   for (;;) {
@@ -77,11 +86,7 @@ void WatchDisplayOf(SDL_Window* window) {
   auto& watch = Watch();
   if (watch.tried || window == nullptr) return;
   watch.tried = true;
-  // Looked up here alone: its header brings Xlib's macros, which the rest of the library keeps
-  // out. SDL is loaded for every library to see.
-  using GetWindowWMInfo = decltype(&::SDL_GetWindowWMInfo);
-  const auto getInfo =
-      reinterpret_cast<GetWindowWMInfo>(dlsym(RTLD_DEFAULT, "SDL_GetWindowWMInfo"));
+  const auto getInfo = WindowInfoFunction();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (getInfo == nullptr || !getInfo(window, &info)) {
@@ -113,5 +118,26 @@ void TakeEventsReadAhead() {
 }
 
 void StopDisplayWatch() { Watch().Stop(); }
+
+std::uintptr_t DisplayWindowOf(SDL_Window* window) {
+  const auto getInfo = WindowInfoFunction();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || getInfo == nullptr || !getInfo(window, &info)) return 0;
+  if (info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<std::uintptr_t>(info.info.x11.window);
+}
+
+bool ButtonReleaseOf(const SDL_Event& event, std::uintptr_t& displayWindow, int& x, int& y) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;
+  if (event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& raw = event.syswm.msg->msg.x11.event;
+  // The wheel's steps come as buttons 4 to 7 and end no press.
+  if (raw.type != ButtonRelease || raw.xbutton.button > Button3) return false;
+  displayWindow = static_cast<std::uintptr_t>(raw.xbutton.window);
+  x = raw.xbutton.x_root;
+  y = raw.xbutton.y_root;
+  return true;
+}
 
 }  // namespace platform::portable

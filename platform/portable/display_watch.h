@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // The display connection watched for what it sends our windows. SDL reads its connection only
 // when asked to (SDL_PumpEvents), so a thread sleeping until its windows get input needs someone
 // who notices input arriving: on X11 a small thread of the window system sleeps in poll() on the
@@ -23,5 +25,12 @@ void TakeEventsReadAhead();
 
 // Ends the watch and its thread, before SDL's video stops.
 void StopDisplayWatch();
+
+// The window's own identifier on the display (an X11 window), 0 where there is none.
+std::uintptr_t DisplayWindowOf(SDL_Window* window);
+
+// A button release as the display told it (SDL passes it on as a window-system event), with the
+// display's window and the place on the screen; false for any other event.
+bool ButtonReleaseOf(const SDL_Event& event, std::uintptr_t& displayWindow, int& x, int& y);
 
 }  // namespace platform::portable

@@ -23,6 +23,7 @@ namespace platform::portable {
   X(SDL_CreateSystemCursor)         \
   X(SDL_CreateWindow)               \
   X(SDL_DestroyWindow)              \
+  X(SDL_EventState)                 \
   X(SDL_FillRect)                   \
   X(SDL_FreeSurface)                \
   X(SDL_GetCurrentVideoDriver)      \

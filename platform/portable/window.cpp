@@ -12,8 +12,10 @@
 #include <SDL_shape.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -226,6 +228,7 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
         FPress ? Point{FDrag.startWindow.X + FPress->X, FDrag.startWindow.Y + FPress->Y}
                : portable::GlobalPointer().At;
     FDrag.lastPointer = FDrag.startPointer;
+    FDrag.buttonUpSince.reset();
   }
 
   void SetCursor(CursorShape shape) override {
@@ -246,12 +249,20 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     // While the window is dragged it gets no mouse input, as in a system move loop.
     const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                        event.type == SDL_MOUSEMOTION;
+    if (event.type == portable::kButtonReleasedAt) {
+      FReleasedAt = Point{static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1)),
+                          static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2))};
+      return;
+    }
     if (mouse && FDrag.active) {
       if (event.type == SDL_MOUSEBUTTONUP) EndDragAtRelease();
       return;
     }
     if (event.type == SDL_MOUSEBUTTONDOWN) FPress = Point{event.button.x, event.button.y};
-    if (event.type == SDL_MOUSEBUTTONUP) FPress.reset();
+    if (event.type == SDL_MOUSEBUTTONUP) {
+      FPress.reset();
+      FReleasedAt.reset();
+    }
     if (event.type == SDL_MOUSEMOTION) {
       std::lock_guard guard(SdlLock());
       Sdl().SDL_SetCursor(SystemCursor(FCursor));
@@ -269,11 +280,17 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
       std::lock_guard guard(SdlLock());
       now = portable::GlobalPointer();
     }
-    // A hand lets go right after its last movement, often before this pump has seen that
-    // movement: the place where the button came up is applied, through the filter, before the
-    // drag ends.
-    FollowPointer(now.At);
-    if (now.ButtonHeld) return true;
+    if (now.ButtonHeld) {
+      FDrag.buttonUpSince.reset();
+      FollowPointer(now.At);
+      return true;
+    }
+    // The button came up: its release tells where, and is on its way. The pointer may be
+    // elsewhere by now, as a hand moves on at once. A release that never comes (taken by another
+    // program's grab) ends the drag where it is.
+    const auto nowTime = std::chrono::steady_clock::now();
+    if (!FDrag.buttonUpSince) FDrag.buttonUpSince = nowTime;
+    if (nowTime - *FDrag.buttonUpSince < kReleaseWait) return true;
     EndDrag();
     return false;
   }
@@ -295,13 +312,17 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
   // after a system move loop, not the drag going on. While nothing is held the pointer is where
   // the button came up; after a new press it may be anywhere, and the window stays where the
   // drag's last movement put it (SDL's button events carry no place of their own).
+  // A hand lets go right after its last movement, often before this pump has seen it: the place
+  // where the button came up is applied, through the filter, before the drag ends. Where the
+  // display did not tell that place, the pointer's place now stands for it.
   void EndDragAtRelease() {
-    portable::GlobalPointerState now;
-    {
+    std::optional<Point> at = std::exchange(FReleasedAt, std::nullopt);
+    if (!at) {
       std::lock_guard guard(SdlLock());
-      now = portable::GlobalPointer();
+      const portable::GlobalPointerState now = portable::GlobalPointer();
+      if (!now.ButtonHeld) at = now.At;
     }
-    if (!now.ButtonHeld) FollowPointer(now.At);
+    if (at) FollowPointer(*at);
     EndDrag();
   }
 
@@ -328,7 +349,11 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
     Point startPointer;
     Point startWindow;
     Point lastPointer;
+    std::optional<std::chrono::steady_clock::time_point> buttonUpSince;
   };
+
+  // How long a drag whose button came up waits for the release's own event.
+  static constexpr std::chrono::milliseconds kReleaseWait{500};
 
   SDL_Window* FWindow;
   std::uint32_t FId;
@@ -339,7 +364,8 @@ class SdlPopupWindow final : public PopupWindow, public portable::RoutedWindow {
   bool FHasContent = false;
   CursorShape FCursor = CursorShape::Arrow;
   Drag FDrag;
-  std::optional<Point> FPress;  // where a button held now was pressed, in client coordinates
+  std::optional<Point> FPress;       // where a button held now was pressed, in client coordinates
+  std::optional<Point> FReleasedAt;  // where the display said the coming release happened
 };
 
 }  // namespace

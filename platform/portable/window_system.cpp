@@ -25,7 +25,8 @@ namespace {
 struct WindowEntry {
   RoutedWindow* window = nullptr;
   std::thread::id owner;
-  ThreadId ownerId = 0;   // the same thread, as its wake-up knows it
+  ThreadId ownerId = 0;              // the same thread, as its wake-up knows it
+  std::uintptr_t displayWindow = 0;  // the window as the display knows it
   bool disabled = false;  // its input and close requests are dropped, as Windows drops them
 };
 
@@ -64,6 +65,7 @@ std::uint32_t WindowIdOf(const SDL_Event& event) {
     case SDL_MOUSEMOTION: return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case kButtonReleasedAt: return event.user.windowID;
     default: return 0;  // wheel, text, quit, devices: nothing a popup window uses
   }
 }
@@ -75,7 +77,8 @@ bool IsInputOrClose(const SDL_Event& event) {
     case SDL_KEYUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return true;
+    case SDL_MOUSEBUTTONUP:
+    case kButtonReleasedAt: return true;
     case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_CLOSE;
     default: return false;
   }
@@ -89,6 +92,24 @@ WindowEntry* EntryOfNative(WindowSystem& system, void* nativeWindow) {
   return nullptr;
 }
 
+// A button release as the display told it becomes the place where it came up, for the window
+// it happened in. Called under the lock.
+void ReleasePlace(WindowSystem& system, SDL_Event& event) {
+  std::uintptr_t displayWindow = 0;
+  int x = 0, y = 0;
+  if (!ButtonReleaseOf(event, displayWindow, x, y) || displayWindow == 0) return;
+  for (const auto& [id, entry] : system.windows) {
+    if (entry.displayWindow != displayWindow) continue;
+    SDL_Event place{};
+    place.type = kButtonReleasedAt;
+    place.user.windowID = id;
+    place.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(x));
+    place.user.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(y));
+    event = place;
+    return;
+  }
+}
+
 // Moves every event SDL holds into the queue of the window's owner. Called under the lock.
 void RouteSdlEvents(WindowSystem& system) {
   Sdl().SDL_PumpEvents();
@@ -97,6 +118,7 @@ void RouteSdlEvents(WindowSystem& system) {
     const int count = Sdl().SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (count <= 0) break;
     for (int i = 0; i < count; ++i) {
+      ReleasePlace(system, batch[i]);
       auto it = system.windows.find(WindowIdOf(batch[i]));
       if (it == system.windows.end()) continue;
       if (it->second.disabled && IsInputOrClose(batch[i])) continue;
@@ -181,6 +203,8 @@ bool EnsureVideo() {
   }
   Sdl().SDL_StopTextInput();
   Sdl().SDL_AddEventWatch(WakeOwnerOf, nullptr);
+  // The display's own events, for the place where a button came up (ReleasePlace).
+  Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   system.videoReady = true;
   gVideoStarted.store(true, std::memory_order_release);
   return true;
@@ -189,8 +213,10 @@ bool EnsureVideo() {
 void RegisterWindow(std::uint32_t windowId, RoutedWindow* window) {
   auto& system = System();
   std::lock_guard guard(system.lock);
-  system.windows[windowId] = {window, std::this_thread::get_id(), CurrentThreadId()};
-  WatchDisplayOf(Sdl().SDL_GetWindowFromID(windowId));
+  SDL_Window* native = Sdl().SDL_GetWindowFromID(windowId);
+  system.windows[windowId] = {window, std::this_thread::get_id(), CurrentThreadId(),
+                              DisplayWindowOf(native)};
+  WatchDisplayOf(native);
 }
 
 bool UnregisterWindow(std::uint32_t windowId) {

@@ -48,6 +48,12 @@ VF_PLATFORM_API bool EnsureVideo();
 // Whether this process has started SDL's video; cheap and lock-free.
 bool VideoStarted();
 
+// Where a button came up on the screen, handed to the window just before SDL's own release, which
+// tells it only relative to the window as SDL last saw it: a window moved after the pointer needs
+// the place itself. user.windowID names the window, user.data1 and data2 carry x and y. Never in
+// SDL's own queue.
+inline constexpr std::uint32_t kButtonReleasedAt = SDL_LASTEVENT - 1;
+
 VF_PLATFORM_API void RegisterWindow(std::uint32_t windowId, RoutedWindow* window);
 // Stops routing the window's events (its object is going away) and says whether the calling
 // thread may destroy the window itself. Only its owner may, as on Windows, where DestroyWindow

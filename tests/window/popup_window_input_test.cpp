@@ -231,6 +231,26 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
   EXPECT_EQ(window->Bounds(), expected) << drop.name;
 }
 
+// A hand that drops the window and moves on at once, before the window's thread has seen the
+// release: the window stays where the button came up, not where the pointer went after.
+TEST(PopupWindowMovedOnDrop, StaysWhereTheButtonCameUp) {
+  std::atomic<bool> dragging{false};
+  auto window = WindowUnderThePointer({400, 300}, [&](PopupWindow& self, const WindowEvent&) {
+    self.BeginMoveDrag(nullptr);
+    dragging = true;
+  });
+  ASSERT_NE(window, nullptr);
+  window_test::PressButton(MouseButton::Left);
+  ASSERT_TRUE(PumpUntil([&] { return dragging.load(); })) << "the press did not start a drag";
+  // Nothing is pumped while the hand moves, lets go and moves on.
+  window_test::MovePointer({520, 370});
+  window_test::ReleaseButton(MouseButton::Left);
+  window_test::MovePointer({700, 520});
+  const Rect expected{500, 350, 564, 398};
+  PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
+  EXPECT_EQ(window->Bounds(), expected);
+}
+
 const QuickDrop kQuickDrops[] = {
     {"Free", {520, 370}, {500, 350}},       {"NearLeft", {26, 200}, {0, 180}},
     {"NearRight", {-49, 200}, {-64, 180}},  {"NearTop", {300, 27}, {280, 0}},
