@@ -1,6 +1,10 @@
 #include "host/frame_clock.h"
 
+#include <algorithm>
 #include <limits>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "host/thread_handoff.h"
 #include "platform/clock.h"
@@ -9,15 +13,16 @@ namespace vf {
 
 namespace {
 
-void AdvanceChannel(const SharedInt (&history)[kLevelHistoryLength], std::int32_t speed,
+// Whether the channel's fan turns at this tick.
+bool AdvanceChannel(const SharedInt (&history)[kLevelHistoryLength], std::int32_t speed,
                     std::int32_t framesCount, SharedInt& counter, SharedInt& frame) {
   double sum = 0.0;
   for (const auto& level : history) sum += Load(level);
   const double average = sum / 100.0;
   const double step = ((speed - 0.1) * average) / 255.0;
-  if (!(step > 0.0)) return;
+  if (!(step > 0.0)) return false;
   // Without frames there is no frame to show; this happens only when no scene was ever created.
-  if (framesCount < 1) return;
+  if (framesCount < 1) return false;
 
   const std::int64_t ticksPerRevolution = RoundHalfEven(framesCount / step);
   std::int64_t ticks = Load(counter);
@@ -28,15 +33,41 @@ void AdvanceChannel(const SharedInt (&history)[kLevelHistoryLength], std::int32_
   Store(counter, ticks < std::numeric_limits<std::int32_t>::max()
                      ? static_cast<std::int32_t>(ticks + 1)
                      : 0);
+  return true;
+}
+
+// The timers resting while the fans stand, and whether a tick of theirs was asked for since.
+struct TRestingClocks {
+  std::mutex Lock;
+  std::vector<std::pair<platform::TimerId, bool>> Timers;
+  std::atomic<bool> Any{false};
+};
+
+TRestingClocks& RestingClocks() {
+  static TRestingClocks clocks;
+  return clocks;
+}
+
+// Takes the timer out of the resting ones; whether it was among them.
+bool TakeResting(platform::TimerId id) {
+  auto& clocks = RestingClocks();
+  const std::lock_guard guard(clocks.Lock);
+  const auto before = clocks.Timers.size();
+  std::erase_if(clocks.Timers, [id](const auto& timer) { return timer.first == id; });
+  clocks.Any.store(!clocks.Timers.empty(), std::memory_order_relaxed);
+  return clocks.Timers.size() != before;
 }
 
 }  // namespace
 
-void FrameClockStep(TAnimationState& state) {
+bool FrameClockStep(TAnimationState& state) {
   const std::int32_t speed = Load(state.Speed);
   const std::int32_t framesCount = Load(state.FramesCount);
-  AdvanceChannel(state.LevelHistoryL, speed, framesCount, state.TickCounter1, state.Frame1);
-  AdvanceChannel(state.LevelHistoryR, speed, framesCount, state.TickCounter2, state.Frame2);
+  const bool left =
+      AdvanceChannel(state.LevelHistoryL, speed, framesCount, state.TickCounter1, state.Frame1);
+  const bool right =
+      AdvanceChannel(state.LevelHistoryR, speed, framesCount, state.TickCounter2, state.Frame2);
+  return left || right;
 }
 
 TClockPace ClockPace;
@@ -69,9 +100,41 @@ std::uint32_t TurnClockFromDraw(TClockPace& pace, TAnimationState& state, std::u
   return run;
 }
 
-void VF_STDCALL FrameClockTick(platform::WindowHandle, std::uint32_t, platform::TimerId,
+void WakeRestingClocks(TClockPace& pace) {
+  auto& clocks = RestingClocks();
+  // Asked at every drawing of a level: nothing resting costs one load.
+  if (!clocks.Any.load(std::memory_order_relaxed)) return;
+  const std::lock_guard guard(clocks.Lock);
+  for (auto& [timer, asked] : clocks.Timers) {
+    if (std::exchange(asked, true)) continue;
+    platform::TickTimerNow(timer);
+    // Drawing leaves the clock to the timer while its tick comes.
+    NoteTimerTick(pace, platform::GetTickCount());
+  }
+}
+
+void ForgetRestingClock(platform::TimerId id) { TakeResting(id); }
+
+void VF_STDCALL FrameClockTick(platform::WindowHandle, std::uint32_t, platform::TimerId id,
                                std::uint32_t) {
-  FrameClockStep(AnimationState);
+  // Standing fans rest the clock after a second, until a level wakes it (WakeRestingClocks);
+  // a tick of a resting clock that turns them sets it going again.
+  if (FrameClockStep(AnimationState)) {
+    ClockPace.StandingTicks.store(0, std::memory_order_relaxed);
+    if (TakeResting(id)) platform::ResetTimer(id, kFrameClockIntervalMs);
+  } else if (ClockPace.StandingTicks.fetch_add(1, std::memory_order_relaxed) + 1 >=
+             kStandingTicksBeforeRest) {
+    auto& clocks = RestingClocks();
+    const std::lock_guard guard(clocks.Lock);
+    auto it = std::find_if(clocks.Timers.begin(), clocks.Timers.end(),
+                           [id](const auto& timer) { return timer.first == id; });
+    if (it != clocks.Timers.end()) {
+      it->second = false;  // woken for nothing: a later level may ask again
+    } else if (platform::ResetTimer(id, platform::kLongestTimerIntervalMs)) {
+      clocks.Timers.emplace_back(id, false);
+      clocks.Any.store(true, std::memory_order_relaxed);
+    }
+  }
   NoteTimerTick(ClockPace, platform::GetTickCount());
   // The tick comes from the owner thread's message loop: the right moment for the work other
   // threads handed over to it.

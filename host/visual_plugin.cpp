@@ -148,12 +148,17 @@ void TAIMP2Visual::DisplayClick(std::int32_t, std::int32_t) {
 }
 
 void TAIMP2Visual::DisplayRender(aimp::DeviceContext DC, const aimp::TAIMPVisualData* AData) {
-  if (AData != nullptr) PushLevels(AnimationState, AData->LevelL, AData->LevelR);
+  if (AData != nullptr) TakeLevels(AData->LevelL, AData->LevelR);
   Render(DC);
 }
 
+void TAIMP2Visual::TakeLevels(std::int32_t levelL, std::int32_t levelR) {
+  PushLevels(AnimationState, levelL, levelR);
+  if (levelL > 0 || levelR > 0) WakeRestingClocks(ClockPace);
+}
+
 void TAIMP2Visual::PaintLevels(platform::Canvas canvas, const TLevels* levels) {
-  if (levels != nullptr) PushLevels(AnimationState, levels->L, levels->R);
+  if (levels != nullptr) TakeLevels(levels->L, levels->R);
   RunHandedOverWork();
   auto scene = FScene.Lock();
   if (scene->Fans == nullptr) return;
@@ -366,6 +371,7 @@ void TAIMP2Visual::StopFrameClock(TControl& control) {
   if (!control->Clock.Bound()) return;
   const auto taken = control->Clock.Take();
   RunOnOwner(taken.Owner, [timer = taken.Value] {
+    ForgetRestingClock(timer);
     if (!platform::KillTimer(timer))
       ReportContainedFailure("KillTimer",
                              "the frame clock cannot be stopped: " + LastSystemErrorText());

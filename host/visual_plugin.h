@@ -119,6 +119,8 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
   static void RunModalLoop(const std::shared_ptr<TSharedControl>& shared, std::uint32_t serial,
                            void* owner);
   void Render(aimp::DeviceContext DC);
+  // A level from the host, which wakes a clock resting while the fans stood.
+  static void TakeLevels(std::int32_t levelL, std::int32_t levelR);
   void ApplyParametrs(TControl& control);
   void ReadSettings(TControl& control);
   void SaveSettings(TControl& control);

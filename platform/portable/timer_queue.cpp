@@ -11,6 +11,8 @@
 #include "dispatch_scope.h"
 #include "error_codes.h"
 #include "platform/clock.h"
+#include "platform/message_pump.h"
+#include "platform/thread.h"
 #include "resources_impl.h"
 
 namespace platform::portable {
@@ -19,6 +21,7 @@ namespace {
 struct Timer {
   TimerId id;
   std::thread::id owner;
+  ThreadId ownerId;  // the same thread, as its wake-up knows it
   Clock::duration interval;
   TimerProc proc;
   Clock::time_point due;
@@ -98,8 +101,8 @@ TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
   const auto interval = std::chrono::milliseconds(intervalMs);
   std::lock_guard guard(registry.lock);
   const TimerId id = registry.nextId++;
-  registry.timers.push_back(
-      {id, std::this_thread::get_id(), interval, proc, portable::Clock::now() + interval});
+  registry.timers.push_back({id, std::this_thread::get_id(), CurrentThreadId(), interval, proc,
+                             portable::Clock::now() + interval});
   return id;
 }
 
@@ -118,6 +121,37 @@ bool KillTimer(TimerId id) {
   }
   registry.timers.erase(it);
   return true;
+}
+
+bool ResetTimer(TimerId id, std::uint32_t intervalMs) {
+  intervalMs = std::clamp(intervalMs, portable::kMinimumIntervalMs, portable::kMaximumIntervalMs);
+  auto& registry = portable::Registry();
+  std::lock_guard guard(registry.lock);
+  auto it =
+      std::find_if(registry.timers.begin(), registry.timers.end(), [id](const portable::Timer& t) {
+        return t.id == id && t.owner == std::this_thread::get_id();
+      });
+  if (it == registry.timers.end()) {
+    portable::SetLastErrorCode(portable::win_error::kErrorInvalidParameter);
+    return false;
+  }
+  it->interval = std::chrono::milliseconds(intervalMs);
+  it->due = portable::Clock::now() + it->interval;
+  return true;
+}
+
+void TickTimerNow(TimerId id) {
+  ThreadId owner = 0;
+  {
+    auto& registry = portable::Registry();
+    std::lock_guard guard(registry.lock);
+    auto it = std::find_if(registry.timers.begin(), registry.timers.end(),
+                           [id](const portable::Timer& t) { return t.id == id; });
+    if (it == registry.timers.end()) return;
+    it->due = portable::Clock::now();
+    owner = it->ownerId;
+  }
+  WakeThread(owner);
 }
 
 }  // namespace platform

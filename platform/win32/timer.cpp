@@ -80,6 +80,29 @@ TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
   return id;
 }
 
+bool ResetTimer(TimerId id, std::uint32_t intervalMs) {
+  if (win32::ProcOf(id) == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  // Setting a thread's timer again by its identifier replaces its interval and keeps the timer.
+  return ::SetTimer(nullptr, id, intervalMs, &TimerEntry) == id;
+}
+
+void TickTimerNow(TimerId id) {
+  DWORD owner = 0;
+  {
+    const std::lock_guard guard(win32::TimersLock());
+    const auto& timers = win32::Timers();
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [id](const win32::Timer& t) { return t.id == id; });
+    if (it == timers.end()) return;
+    owner = it->thread;
+  }
+  // The tick a timer of the thread would post: its loop dispatches it to the timer's procedure.
+  PostThreadMessageW(owner, WM_TIMER, id, reinterpret_cast<LPARAM>(&TimerEntry));
+}
+
 bool KillTimer(TimerId id) {
   if (::KillTimer(nullptr, id) == FALSE) return false;
   const std::lock_guard guard(win32::TimersLock());

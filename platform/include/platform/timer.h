@@ -27,4 +27,16 @@ VF_PLATFORM_API TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc);
 // timer is refused, as Windows refuses it: only the owner may stop it.
 VF_PLATFORM_API bool KillTimer(TimerId id);
 
+// The longest interval a timer takes (USER_TIMER_MAXIMUM): a timer set to it rests for weeks.
+inline constexpr std::uint32_t kLongestTimerIntervalMs = 0x7FFFFFFF;
+
+// Gives a timer of the calling thread a new interval, counted from now; false when the thread has
+// no such timer (another thread's is refused, as by KillTimer).
+VF_PLATFORM_API bool ResetTimer(TimerId id, std::uint32_t intervalMs);
+
+// From any thread: the timer's owner gets one tick of it soon, whatever its interval, woken for it
+// where it waits; the schedule then goes on from that tick. Nothing happens for a timer that is
+// gone.
+VF_PLATFORM_API void TickTimerNow(TimerId id);
+
 }  // namespace platform
