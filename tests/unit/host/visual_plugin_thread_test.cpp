@@ -1,10 +1,13 @@
-// The plug-in object released by a thread other than the one that initialised it: the clock's stop
-// is handed to the initialising thread, which does it at its next pump.
+// The plug-in object reached from a thread other than the one that initialised it: the clock's stop
+// is handed to the initialising thread, which does it at its next pump; a level drawn there wakes
+// the clock that rested while the fans stood.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "host/animation_state.h"
+#include "host/frame_clock.h"
 #include "host/thread_handoff.h"
 #include "host/visual_plugin.h"
 #include "platform/message_pump.h"
@@ -33,6 +36,33 @@ TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
   EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u)
       << "a clock outlived its Deinitialize";
   plugin->Release();
+}
+
+// A second of ticks at which no fan turns rests the clock; the next level, drawn on another
+// thread, sets it ticking again at once.
+TEST_F(VisualPlugin, ClockRestsWhileTheFansStandAndALevelWakesIt) {
+  // Silence in the module's shared history and pace, whatever ran before.
+  for (int i = 0; i < kLevelHistoryLength; ++i) PushLevels(AnimationState, 0, 0);
+  ClockPace.StandingTicks = 0;
+  auto* plugin = new TAIMP2Visual();
+  plugin->AddRef();
+  plugin->Initialize();
+  EXPECT_EQ(vf::test::PumpUntilTicks(kStandingTicksBeforeRest, std::chrono::seconds(10)).ticks,
+            kStandingTicksBeforeRest)
+      << "the clock stopped before the fans had stood a second";
+  // A clock that went on would tick within these 150 ms (every 30 ms).
+  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(150)), 0u)
+      << "standing fans kept the clock ticking";
+
+  aimp::TAIMPVisualData loud{};
+  loud.LevelL = 51;
+  loud.LevelR = 51;
+  std::thread([plugin, &loud] { plugin->Vtbl->DisplayRender(plugin, nullptr, &loud); }).join();
+  EXPECT_EQ(vf::test::PumpUntilTicks(3, std::chrono::seconds(10)).ticks, 3u)
+      << "the level did not wake the clock";
+  plugin->Vtbl->Deinitialize(plugin);
+  plugin->Release();
+  for (int i = 0; i < kLevelHistoryLength; ++i) PushLevels(AnimationState, 0, 0);
 }
 
 }  // namespace

@@ -74,4 +74,30 @@ TEST(Timer, AnotherThreadCannotStopIt) {
   EXPECT_TRUE(platform::KillTimer(id));
 }
 
+// A timer set to rest ticks no more until another thread asks its owner for a tick: that tick
+// comes soon, and only the owner may give it a new interval.
+TEST(Timer, RestsUntilAnotherThreadAsksForATick) {
+  gTicks = 0;
+  const auto id = platform::SetTimer(30, CountTick);
+  ASSERT_NE(id, 0u);
+  bool reset = true;
+  std::thread refused([&] { reset = platform::ResetTimer(id, 10); });
+  refused.join();
+  EXPECT_FALSE(reset) << "another thread changed the timer";
+  ASSERT_TRUE(platform::ResetTimer(id, platform::kLongestTimerIntervalMs));
+  // A resting timer gives nothing to wait for: a while of several of its former intervals.
+  EXPECT_EQ(PumpFor(150ms), 0u) << "the resting timer ticked";
+
+  std::thread asking([id] { platform::TickTimerNow(id); });
+  asking.join();
+  EXPECT_EQ(vf::test::PumpUntilTicks(1, 10s).ticks, 1u) << "the asked-for tick never came";
+  EXPECT_EQ(gLastId, id);
+  // Asked once, ticked once: the timer rests again.
+  EXPECT_EQ(PumpFor(150ms), 0u);
+  EXPECT_TRUE(platform::ResetTimer(id, 30));
+  EXPECT_EQ(vf::test::PumpUntilTicks(2, 10s).ticks, 2u) << "the timer did not go on at 30 ms";
+  EXPECT_TRUE(platform::KillTimer(id));
+  EXPECT_FALSE(platform::ResetTimer(id, 30)) << "a stopped timer took a new interval";
+}
+
 }  // namespace
