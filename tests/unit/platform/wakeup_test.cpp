@@ -2,7 +2,6 @@
 // wake-up ends the wait at once, a wake-up that came first is not lost, and a due timer ends it.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,17 +82,22 @@ TEST(Wakeup, ComingBeforeTheWaitEndsItAtOnce) {
 TEST(Wakeup, ADueTimerEndsAWaitForever) {
   const platform::TimerId timer = platform::SetTimer(30, IgnoreTick);
   ASSERT_NE(timer, 0u);
-  std::atomic<bool> waited{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool waited = false;
   // Guards the test from hanging if the timer never wakes the wait.
   std::thread rescue([&, self = platform::CurrentThreadId()] {
-    const auto until = Clock::now() + 10s;
-    while (!waited && Clock::now() < until) std::this_thread::sleep_for(10ms);
-    if (!waited) platform::WakeThread(self);
+    std::unique_lock held(lock);
+    if (!ended.wait_for(held, 10s, [&] { return waited; })) platform::WakeThread(self);
   });
   const auto start = Clock::now();
   platform::WaitForMessages(platform::kWaitForever);
   const auto took = Clock::now() - start;
-  waited = true;
+  {
+    const std::lock_guard guard(lock);
+    waited = true;
+  }
+  ended.notify_all();
   rescue.join();
   EXPECT_LT(took, 5s) << "the timer did not end the wait";
   EXPECT_GE(platform::PumpMessages().timerMessages, 1u);
