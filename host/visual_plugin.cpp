@@ -1,5 +1,6 @@
 #include "host/visual_plugin.h"
 
+#include <functional>
 #include <utility>
 
 #include "host/animation_state.h"
@@ -83,8 +84,7 @@ TAIMP2Visual::~TAIMP2Visual() {
   {
     auto control = FControl->Lock();
     control->Object = nullptr;
-    CloseOptionsWnd(control);
-    StopFrameClock(control);
+    CloseOptionsWndAndStopClock(control);
   }
   RunHandedOverWork();
   // Every image must be gone before the imaging library may shut down with the last user.
@@ -130,8 +130,7 @@ void TAIMP2Visual::Deinitialize() {
     TAIMP2Visual& self;
     TControl& control;
     ~Teardown() {
-      CloseOptionsWnd(control);
-      StopFrameClock(control);
+      CloseOptionsWndAndStopClock(control);
       // reset() nulls the field before it destroys the scene it held.
       self.FScene.Lock()->Fans.reset();
     }
@@ -367,27 +366,56 @@ void TAIMP2Visual::TakeFramesCount(TScene& scene) {
   WrapIndex(AnimationState.Frame2, count);
 }
 
-void TAIMP2Visual::StopFrameClock(TControl& control) {
-  if (!control->Clock.Bound()) return;
-  const auto taken = control->Clock.Take();
-  RunOnOwner(taken.Owner, [timer = taken.Value] {
+namespace {
+
+std::function<void()> StopWork(platform::TimerId timer) {
+  return [timer] {
     ForgetRestingClock(timer);
     if (!platform::KillTimer(timer))
       ReportContainedFailure("KillTimer",
                              "the frame clock cannot be stopped: " + LastSystemErrorText());
-  });
+  };
+}
+
+std::function<void()> CloseWork(std::shared_ptr<TFormOptions> window) {
+  return [window = std::move(window)]() mutable {
+    // Its events must not reach a scene or an object that is going away.
+    window->SetOnTerminate({});
+    window->SetOnChangeParametrs({});
+    window.reset();
+  };
+}
+
+}  // namespace
+
+void TAIMP2Visual::StopFrameClock(TControl& control) {
+  if (!control->Clock.Bound()) return;
+  const auto taken = control->Clock.Take();
+  RunOnOwner(taken.Owner, StopWork(taken.Value));
 }
 
 void TAIMP2Visual::CloseOptionsWnd(TControl& control) {
   if (!control->OptionsWnd.Bound()) return;
   auto taken = control->OptionsWnd.Take();
-  std::shared_ptr<TFormOptions> window = std::move(taken.Value);
-  RunOnOwner(taken.Owner, [window]() mutable {
-    // Its events must not reach a scene or an object that is going away.
-    window->SetOnTerminate({});
-    window->SetOnChangeParametrs({});
-    window.reset();
-  });
+  RunOnOwner(taken.Owner, CloseWork(std::move(taken.Value)));
+}
+
+void TAIMP2Visual::CloseOptionsWndAndStopClock(TControl& control) {
+  // One thread's window and clock go in one piece of work: handed over apart, a tick could come
+  // between them, after the window had gone.
+  if (control->OptionsWnd.Bound() && control->Clock.Bound() &&
+      control->OptionsWnd.Owner() == control->Clock.Owner()) {
+    auto window = control->OptionsWnd.Take();
+    const auto clock = control->Clock.Take();
+    RunOnOwner(clock.Owner,
+               [close = CloseWork(std::move(window.Value)), stop = StopWork(clock.Value)] {
+                 close();
+                 stop();
+               });
+    return;
+  }
+  CloseOptionsWnd(control);
+  StopFrameClock(control);
 }
 
 }  // namespace vf

@@ -132,6 +132,8 @@ class TAIMP2Visual final : public aimp::IVisualPlugin,
   // at once when the caller is the owner, else handed over to it, without waiting.
   static void StopFrameClock(TControl& control);
   static void CloseOptionsWnd(TControl& control);
+  // Both, in one piece of work where one thread owns both.
+  static void CloseOptionsWndAndStopClock(TControl& control);
 
   // Shared with the options window's event handlers, which may outlive the object.
   std::shared_ptr<TSharedControl> FControl = std::make_shared<TSharedControl>();

@@ -38,6 +38,23 @@ TEST_F(VisualPlugin, ClocksStoppedFromAnotherThreadGoAtTheOwnersNextPump) {
   plugin->Release();
 }
 
+// The last release from another thread hands the owner its window and its clock as one piece of
+// work: handed over apart, a tick could run between them, after the window had gone.
+TEST_F(VisualPlugin, ReleaseFromAnotherThreadHandsOverWindowAndClockTogether) {
+  RunHandedOverWork();
+  auto* plugin = new TAIMP2Visual();
+  plugin->AddRef();
+  plugin->Initialize();
+  plugin->DisplayClick(10, 10);
+  ASSERT_NE(plugin->OptionsWnd(), nullptr) << "the options did not open";
+  std::thread([plugin] { plugin->Release(); }).join();
+  EXPECT_EQ(HandedOverWorkPending(platform::CurrentThreadId()), 1u);
+  RunHandedOverWork();
+  // A clock that went on would tick within these 100 ms (every 30 ms).
+  EXPECT_EQ(vf::test::PumpFor(std::chrono::milliseconds(100)), 0u)
+      << "the clock outlived the plug-in";
+}
+
 // A second of ticks at which no fan turns rests the clock; the next level, drawn on another
 // thread, sets it ticking again at once.
 TEST_F(VisualPlugin, ClockRestsWhileTheFansStandAndALevelWakesIt) {
