@@ -4,6 +4,8 @@
 // quit request. (What the user's pointer does to its windows: current_host_pointer_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -160,6 +162,29 @@ TEST_F(ModalSettings, TheDialogIsOwnedByThePlayersWindow) {
                       }});
   Show();
   EXPECT_EQ(owner, parent.Native());
+}
+
+// The player finalises the plug-in from another thread while the dialog runs: the dialog ends
+// unstored and Show returns, and neither call waits for the person.
+TEST_F(ModalSettings, FinalizeFromAnotherThreadEndsTheDialog) {
+  std::thread player;
+  std::atomic<bool> finalised{false};
+  ModalScript script({[&] { return Dialog().has_value(); },
+                      [&] {
+                        player = std::thread([&] {
+                          EXPECT_EQ(Finalize(), aimp::kOk);
+                          finalised = true;
+                        });
+                        return true;
+                      }});
+  Show();
+  EXPECT_TRUE(script.Finished());
+  player.join();
+  EXPECT_TRUE(finalised);
+  EXPECT_FALSE(Dialog().has_value()) << "the dialog outlived Finalize";
+  EXPECT_TRUE(platform::IsNativeWindowEnabled(parent.Native()));
+  EXPECT_FALSE(core->Config()->Text(u"Vindelux Fan\\Speed").has_value())
+      << "a dialog closed without Ok stored its choice";
 }
 
 // The player asked to quit while the dialog runs: the dialog ends unstored, and the request is
