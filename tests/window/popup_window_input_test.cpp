@@ -232,7 +232,10 @@ TEST_P(PopupWindowQuickDrop, EndsWhereTheButtonCameUp) {
 }
 
 // A hand that drops the window and moves on at once, before the window's thread has seen the
-// release: the window stays where the button came up, not where the pointer went after.
+// release: the window stays where the button came up, not where the pointer went after. On
+// Windows the system's own move loop runs the drag from the press and takes the release itself,
+// so a hand on the window's thread could not act during it.
+#ifndef _WIN32
 TEST(PopupWindowMovedOnDrop, StaysWhereTheButtonCameUp) {
   std::atomic<bool> dragging{false};
   auto window = WindowUnderThePointer({400, 300}, [&](PopupWindow& self, const WindowEvent&) {
@@ -250,6 +253,7 @@ TEST(PopupWindowMovedOnDrop, StaysWhereTheButtonCameUp) {
   PumpUntil([&] { return window->Bounds() == expected; }, 3000ms);
   EXPECT_EQ(window->Bounds(), expected);
 }
+#endif
 
 const QuickDrop kQuickDrops[] = {
     {"Free", {520, 370}, {500, 350}},       {"NearLeft", {26, 200}, {0, 180}},
@@ -317,8 +321,15 @@ TEST_P(PopupWindowPressAfterDrop, IsAClickWhereTheWindowWasDropped) {
   PumpBetweenFramesUntil(done);
   hand.join();
   // The hand's last release comes after all it did before: once the window has it, the second
-  // press and the move with the button held have been dealt with.
-  ASSERT_TRUE(PumpUntil([&] { return secondReleased; }, 8000ms))
+  // press and the move with the button held have been dealt with. On Windows a release away from
+  // a window that holds no capture goes to the window under the pointer, so there the second
+  // press is what arrives.
+#ifdef _WIN32
+  const auto handDealtWith = [&] { return presses.size() >= 2; };
+#else
+  const auto handDealtWith = [&] { return secondReleased; };
+#endif
+  ASSERT_TRUE(PumpUntil(handDealtWith, 8000ms))
       << "the second press and its release did not reach the window";
 
   EXPECT_EQ(window->Bounds(), (Rect{430, 320, 494, 368})) << "the second press moved the window";
