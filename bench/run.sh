@@ -44,7 +44,7 @@ fi
 quick_args() {
   case "$1" in
     imaging) echo "--benchmark_filter=Decode31Frames_Ours|Draw119To320|640x480" ;;
-    scene) echo "--benchmark_filter=BM_Resize/area:0/full:0|BM_RenderCall(Memcpy)?/0|Composition/0" ;;
+    scene) echo "--benchmark_filter=BM_Resize/area:0/full:0|BM_RenderCall(Memcpy|BitBlt)?/0|Composition/0" ;;
     steady) echo "--benchmark_filter=/0" ;;
   esac
   echo "--benchmark_min_time=0.01"

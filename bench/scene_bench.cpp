@@ -1,15 +1,15 @@
 // The fan scene's costs: a resize and a live background change as the host and the options window
 // cause them, with frames drawn when first shown, against the full pre-render of every frame in
-// the same run; one render call once every frame was shown, against memcpy of the bytes it moves;
-// the parts of a full rebuild; and the bytes a scene holds.
+// the same run; one render call once every frame was shown, against memcpy and the platform's
+// BitBlt of the bytes it moves; the parts of a full rebuild; and the bytes a scene holds.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 #include "ratio_reporter.h"
+#include "render_copies.h"
 #include "renderer/fan_background.h"
 #include "renderer/fan_frames.h"
 #include "renderer/fan_layout.h"
@@ -19,6 +19,10 @@
 namespace {
 
 using vf::TFans;
+using vf::bench::RenderBytes;
+using vf::bench::SquareBytes;
+using vf::bench::SurfaceBytes;
+using vf::bench::TwoFans;
 
 struct Area {
   int width, height;
@@ -33,22 +37,6 @@ std::string Label(const Area& area) {
 Area Nudged(const Area& area) {
   return area.width >= area.height ? Area{area.width - 1, area.height}
                                    : Area{area.width, area.height - 1};
-}
-
-std::int64_t SurfaceBytes(const platform::Surface& s) {
-  return std::int64_t{s.Width()} * s.Height() * 4;
-}
-
-std::int64_t SquareBytes(const TFans& fans) {
-  const auto& position = fans.BitmapFrames().Frame1;
-  return std::int64_t{position.Width} * position.Height * 4;
-}
-
-bool TwoFans(const TFans& fans) { return fans.BitmapFrames().Frame2.Pos.X != -1; }
-
-// Bytes one render call moves with both fans changed: two squares into the cache, the cache out.
-std::int64_t RenderBytes(const TFans& fans) {
-  return SquareBytes(fans) * (TwoFans(fans) ? 2 : 1) + SurfaceBytes(fans.Cache());
 }
 
 // How a scene draws its frames: when first shown, all at once (the full pre-render), or when first
@@ -147,30 +135,49 @@ void BM_RenderCall(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCall)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same bytes with memcpy: the floor a render call is measured against. Like the render call
-// it reads a different pre-rendered square of each position every time, so both work on the same
-// amount of memory and neither runs from a warm cache the other does not have.
+// The same bytes with memcpy: the floor a render call is measured against.
 void BM_RenderCallMemcpy(benchmark::State& state) {
   vf::ImagingUser imaging;
   const Area area = kAreas[state.range(0)];
   const TFans fans(0, 0, area.width, area.height, true);
-  const auto square = static_cast<std::size_t>(SquareBytes(fans));
-  const auto cache = static_cast<std::size_t>(SurfaceBytes(fans.Cache()));
-  const auto frames = static_cast<std::size_t>(fans.FramesCount());
-  std::vector<char> squares(square * frames * 2, 1), cacheBytes(cache), host(cache);
-  std::size_t frame = 0;
+  vf::bench::RenderCopies copies(fans);
+  for (auto _ : state) copies.Copy();
+  state.SetBytesProcessed(state.iterations() * copies.Bytes());
+  state.SetLabel(Label(area));
+}
+BENCHMARK(BM_RenderCallMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same three copies by the platform's own BitBlt, outside the scene: the kept squares into
+// a picture of the area at the fans' places, then the picture into the host's area. Under wine
+// this is wine's cost of the bytes a render call moves, whatever the module does around them.
+void BM_RenderCallBitBlt(benchmark::State& state) {
+  vf::ImagingUser imaging;
+  const Area area = kAreas[state.range(0)];
+  const TFans fans(0, 0, area.width, area.height, true);
+  const auto& one = fans.BitmapFrames().Frame1;
+  const auto& two = fans.BitmapFrames().Frame2;
+  const int frames = fans.FramesCount();
+  std::vector<platform::Surface> squares(static_cast<std::size_t>(frames) * 2);
+  for (auto& square : squares) square.SetSize(one.Width, one.Height);
+  platform::Surface cache, host;
+  cache.SetSize(area.width, area.height);
+  host.SetSize(area.width, area.height);
+  int frame = 0;
   for (auto _ : state) {
     frame = (frame + 1) % frames;
-    std::memcpy(cacheBytes.data(), squares.data() + square * frame, square);
-    std::memcpy(cacheBytes.data() + cache / 2,
-                squares.data() + square * (frames + (frame + 7) % frames), square);
-    std::memcpy(host.data(), cacheBytes.data(), cache);
+    platform::BitBlt(cache.DC(), one.Pos.X, one.Pos.Y, one.Width, one.Height,
+                     squares[static_cast<std::size_t>(frame)].DC(), 0, 0);
+    if (TwoFans(fans)) {
+      platform::BitBlt(cache.DC(), two.Pos.X, two.Pos.Y, two.Width, two.Height,
+                       squares[static_cast<std::size_t>(frames + (frame + 7) % frames)].DC(), 0, 0);
+    }
+    platform::BitBlt(host.DC(), 0, 0, area.width, area.height, cache.DC(), 0, 0);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * RenderBytes(fans));
   state.SetLabel(Label(area));
 }
-BENCHMARK(BM_RenderCallMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderCallBitBlt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The parts of a rebuild, each alone with the same inputs: the background composition (all a
 // resize does before the first render), and the fan drawing and cuts a full pre-render adds.
@@ -295,6 +302,10 @@ constexpr vf::bench::Comparison kComparisons[] = {
      "BM_LiveSkinChange/area:1/drawing:1", "<= 0.10"},
     {"render call 640 x 480 vs memcpy", "BM_RenderCall/0", "BM_RenderCallMemcpy/0", "<= 1.50"},
     {"render call 1920 x 1080 vs memcpy", "BM_RenderCall/1", "BM_RenderCallMemcpy/1", "<= 1.50"},
+    {"render call 640 x 480 vs BitBlt", "BM_RenderCall/0", "BM_RenderCallBitBlt/0", "<= 1.50"},
+    {"render call 1920 x 1080 vs BitBlt", "BM_RenderCall/1", "BM_RenderCallBitBlt/1", "<= 1.50"},
+    {"BitBlt 640 x 480 vs memcpy", "BM_RenderCallBitBlt/0", "BM_RenderCallMemcpy/0", "-"},
+    {"BitBlt 1920 x 1080 vs memcpy", "BM_RenderCallBitBlt/1", "BM_RenderCallMemcpy/1", "-"},
     {"full pre-render 640 x 480: fan drawing", "BM_RebuildFanDrawing/0",
      "BM_Resize/area:0/drawing:1", "-"},
     {"full pre-render 640 x 480: cuts", "BM_RebuildCuts/0", "BM_Resize/area:0/drawing:1", "-"},

@@ -1,16 +1,15 @@
 // The steady state a player spends its days in: the CPU time of one visualised second (thirty
 // frames of the built-in track rendered by the real module through its export from records made
 // beforehand, the clock pumped between them, as the substitute host's drive loop does, without
-// presenting), against the floor of copying each shown frame once; and apart from it, the first
-// turn after a resize, when the frames are drawn as they are first shown. Every second is paced at
-// the player's rate in real time, so the module's clock turns the fans as the levels drive them and
-// the renders show frames kept from earlier turns, not one frame thirty times.
+// presenting), against the floor of copying the bytes each render must move; and apart from it, the
+// first turn after a resize, when the frames are drawn as they are first shown. Every second is
+// paced at the player's rate in real time, so the module's clock turns the fans as the levels drive
+// them and the renders show frames kept from earlier turns, not one frame thirty times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,9 @@
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
 #include "ratio_reporter.h"
+#include "render_copies.h"
+#include "renderer/fans.h"
+#include "renderer/imaging_lifetime.h"
 
 namespace {
 
@@ -254,23 +256,19 @@ void BM_FirstTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Each shown frame copied once into the host's area, paced as the second it is the floor of: the
-// least a second of frames can cost.
+// The bytes each render call of the second must move (every fan's square into the scene's
+// picture, that picture into the host's area) copied with memcpy, paced as the second it is the
+// floor of: the least its thirty renders can cost. The sizes are the module's at this area with
+// its default settings.
 void BM_VisualisedSecondCopyFloor(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
-  const auto bytes =
-      static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4;
-  std::vector<char> frames(bytes * 2, 1), host(bytes);
+  vf::ImagingUser imaging;
+  const vf::TFans fans(0, 0, area.width, area.height, true);
+  vf::bench::RenderCopies copies(fans);
   Pacer pacer;
-  for (auto _ : state) {
-    int frame = 0;
-    pacer.Frames(kFramesPerSecond, [&] {
-      std::memcpy(host.data(), frames.data() + bytes * static_cast<std::size_t>(frame++ % 2),
-                  bytes);
-      benchmark::ClobberMemory();
-    });
-  }
-  state.SetLabel(Label(area) + ", 30 paced copies of the area");
+  for (auto _ : state) pacer.Frames(kFramesPerSecond, [&] { copies.Copy(); });
+  state.SetLabel(Label(area) + ", 30 paced copies of a render call's " +
+                 std::to_string(copies.Bytes()) + " bytes");
 }
 BENCHMARK(BM_VisualisedSecondCopyFloor)
     ->Arg(0)
