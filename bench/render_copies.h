@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "renderer/fans.h"
+#include "engine/renderer/fans.h"
 
 // What one render call must move once every frame it shows was drawn before, with both fans
 // turned: each fan's square into the scene's cache, then the cache out to the player's area.

@@ -10,11 +10,11 @@
 #include "platform/surface.h"
 #include "ratio_reporter.h"
 #include "render_copies.h"
-#include "renderer/fan_background.h"
-#include "renderer/fan_frames.h"
-#include "renderer/fan_layout.h"
-#include "renderer/fans.h"
-#include "renderer/imaging_lifetime.h"
+#include "engine/renderer/fan_background.h"
+#include "engine/renderer/fan_frames.h"
+#include "engine/renderer/fan_layout.h"
+#include "engine/renderer/fans.h"
+#include "engine/renderer/imaging_lifetime.h"
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "fanhost/audio.h"
-#include "fanhost/audio_analysis.h"
-#include "fanhost/module_host.h"
+#include "players/fanhost/audio.h"
+#include "players/audio/visual_record.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
 #include "ratio_reporter.h"
 #include "render_copies.h"
-#include "renderer/fans.h"
-#include "renderer/imaging_lifetime.h"
+#include "engine/renderer/fans.h"
+#include "engine/renderer/imaging_lifetime.h"
 
 namespace {
 
@@ -64,9 +64,9 @@ struct DrivenModule {
     const fanhost::StereoAudio track = fanhost::SynthesiseDefaultTrack(16.0);
     const std::size_t samplesPerFrame = track.sampleRate / kFramesPerSecond;
     for (std::size_t position = 0;
-         position + samplesPerFrame + fanhost::kAnalysisFrames <= track.Frames();
+         position + samplesPerFrame + vf::audio::kAnalysisFrames <= track.Frames();
          position += samplesPerFrame) {
-      fanhost::AnalyseFrame(track, position, samplesPerFrame, records.emplace_back());
+      vf::audio::AnalyseFrame(track, position, samplesPerFrame, records.emplace_back());
     }
     loaded = module.Load(fanhost::ModulePathBesideExecutable("VindeluxFan"));
     if (!loaded) return;

@@ -23,7 +23,8 @@ struct Timer {
   std::thread::id owner;
   ThreadId ownerId;  // the same thread, as its wake-up knows it
   Clock::duration interval;
-  TimerProc proc;
+  TimerCallback callback;
+  void* context;
   Clock::time_point due;
 };
 
@@ -64,16 +65,20 @@ std::uint32_t DispatchDueTimers() {
   for (TimerId id : due) {
     // A callback may kill this or another timer, so each one is looked up again before it runs,
     // and the lock is not held while user code runs.
-    TimerProc proc = nullptr;
+    TimerCallback callback = nullptr;
+    void* context = nullptr;
     {
       std::lock_guard guard(registry.lock);
       auto it = std::find_if(registry.timers.begin(), registry.timers.end(),
                              [id](const Timer& t) { return t.id == id; });
-      if (it != registry.timers.end()) proc = it->proc;
+      if (it != registry.timers.end()) {
+        callback = it->callback;
+        context = it->context;
+      }
     }
-    if (proc == nullptr) continue;
+    if (callback == nullptr) continue;
     const DispatchScope dispatching;
-    proc(nullptr, kTimerMessage, id, GetTickCount());
+    callback(context, id);
     ++fired;
   }
   return fired;
@@ -94,15 +99,15 @@ std::optional<Clock::time_point> NextTimerDue() {
 
 namespace platform {
 
-TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
-  if (proc == nullptr) return 0;
+TimerId SetTimer(std::uint32_t intervalMs, TimerCallback callback, void* context) {
+  if (callback == nullptr) return 0;
   intervalMs = std::clamp(intervalMs, portable::kMinimumIntervalMs, portable::kMaximumIntervalMs);
   auto& registry = portable::Registry();
   const auto interval = std::chrono::milliseconds(intervalMs);
   std::lock_guard guard(registry.lock);
   const TimerId id = registry.nextId++;
-  registry.timers.push_back({id, std::this_thread::get_id(), CurrentThreadId(), interval, proc,
-                             portable::Clock::now() + interval});
+  registry.timers.push_back({id, std::this_thread::get_id(), CurrentThreadId(), interval, callback,
+                             context, portable::Clock::now() + interval});
   return id;
 }
 

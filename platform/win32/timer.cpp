@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "dispatch_scope.h"
@@ -19,7 +20,8 @@ namespace {
 struct Timer {
   UINT_PTR id;
   DWORD thread;
-  TimerProc proc;
+  TimerCallback callback;
+  void* context;
 };
 
 std::mutex& TimersLock() {
@@ -32,13 +34,15 @@ std::vector<Timer>& Timers() {
   return timers;
 }
 
-TimerProc ProcOf(UINT_PTR id) {
+// The calling thread's timer of that identifier, copied, or nothing.
+std::optional<Timer> TimerOf(UINT_PTR id) {
   const std::lock_guard guard(TimersLock());
   const auto& timers = Timers();
   auto it = std::find_if(timers.begin(), timers.end(), [id](const Timer& t) {
     return t.id == id && t.thread == GetCurrentThreadId();
   });
-  return it != timers.end() ? it->proc : nullptr;
+  if (it == timers.end()) return std::nullopt;
+  return *it;
 }
 
 }  // namespace
@@ -54,20 +58,19 @@ extern "C" {
 decltype(&FreeLibrary) FreeLibraryAddress asm("vf_free_library") = &FreeLibrary;
 }
 
-extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND window, UINT message, UINT_PTR id,
-                                                DWORD time) {
+extern "C" HMODULE VF_STDCALL DispatchTimerTick(HWND, UINT, UINT_PTR id, DWORD) {
   using namespace platform::win32;
-  const platform::TimerProc proc = ProcOf(id);
-  if (proc == nullptr) return nullptr;
+  const std::optional<Timer> timer = TimerOf(id);
+  if (!timer) return nullptr;
   BeginDispatch();
-  proc(window, message, id, time);
+  timer->callback(timer->context, id);
   return EndDispatch();
 }
 
 namespace platform {
 
-TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
-  if (proc == nullptr) return 0;
+TimerId SetTimer(std::uint32_t intervalMs, TimerCallback callback, void* context) {
+  if (callback == nullptr) return 0;
   const UINT_PTR id = ::SetTimer(nullptr, 0, intervalMs, &TimerEntry);
   if (id == 0) return 0;
   const std::lock_guard guard(win32::TimersLock());
@@ -76,12 +79,12 @@ TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc) {
   std::erase_if(timers, [id](const win32::Timer& t) {
     return t.id == id && t.thread == GetCurrentThreadId();
   });
-  timers.push_back({id, GetCurrentThreadId(), proc});
+  timers.push_back({id, GetCurrentThreadId(), callback, context});
   return id;
 }
 
 bool ResetTimer(TimerId id, std::uint32_t intervalMs) {
-  if (win32::ProcOf(id) == nullptr) {
+  if (!win32::TimerOf(id)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }

@@ -33,7 +33,8 @@ report=$(grep -o 'Vindelux Fan: [0-9]* blocks of audio, [0-9]* pictures drawn' "
 read -r blocks pictures < <(sed 's/.*: \([0-9]*\) blocks.*, \([0-9]*\) pictures.*/\1 \2/' <<<"$report")
 echo "$report"
 # Four seconds of audio come as about 120 blocks; half of them is plenty for a loaded machine.
-((blocks >= 60)) || fail "only $blocks blocks of audio reached the module"
-((pictures >= blocks)) || fail "only $pictures pictures drawn for $blocks blocks"
+((blocks >= 60)) || fail "only $blocks blocks of audio reached the fans"
+# A picture at each tick of the clock at which the fans turned: about 130 in four seconds.
+((pictures >= 60)) || fail "only $pictures pictures drawn for $blocks blocks"
 [[ -f "$out/player/config/vindelux-fan/Vindelux Fan.ini" ]] || fail "no settings in the user's own file"
 echo "PASS"

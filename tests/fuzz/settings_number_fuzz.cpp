@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "host/settings_number.h"
+#include "module/settings_number.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fanhost/audio.h"
+#include "players/fanhost/audio.h"
 
 namespace {
 

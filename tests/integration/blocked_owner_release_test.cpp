@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "fanhost/host_core.h"
-#include "fanhost/module_host.h"
+#include "players/fanhost/host_core.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/module_loader.h"
 #include "support/pump.h"

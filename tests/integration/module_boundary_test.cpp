@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/module_services.h"
 #include "platform/surface.h"

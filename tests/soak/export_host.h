@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/surface.h"
 
 // The module driven through its export as a host drives it: the visual's calls with a surface of

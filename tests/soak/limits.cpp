@@ -21,7 +21,7 @@
 #include <windows.h>
 #endif
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/surface.h"
 #include "platform/window.h"

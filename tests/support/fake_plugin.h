@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/aimp_sdk.h"
+#include "module/aimp_sdk.h"
 
 namespace vf::test {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "current_host_support.h"
-#include "fanhost/driven_visual.h"
-#include "fanhost/host_core.h"
+#include "players/fanhost/driven_visual.h"
+#include "players/fanhost/host_core.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "platform/window.h"

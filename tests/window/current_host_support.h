@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "fanhost/driven_visual.h"
-#include "fanhost/host_core.h"
-#include "fanhost/module_host.h"
+#include "players/fanhost/driven_visual.h"
+#include "players/fanhost/host_core.h"
+#include "players/fanhost/module_host.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "platform/timer.h"
@@ -90,27 +90,16 @@ class ModalScript {
  public:
   using Step = std::function<bool()>;
   explicit ModalScript(std::vector<Step> steps) : FSteps(std::move(steps)) {
-    Current() = this;
-    FTimer = platform::SetTimer(20, Tick);
+    FTimer = platform::SetTimer(20, Tick, this);
   }
-  ~ModalScript() {
-    platform::KillTimer(FTimer);
-    Current() = nullptr;
-  }
+  ~ModalScript() { platform::KillTimer(FTimer); }
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
   bool Finished() const { return FNext == FSteps.size(); }
   std::size_t StepsTaken() const { return FNext; }
 
  private:
-  static ModalScript*& Current() {
-    static ModalScript* current = nullptr;
-    return current;
-  }
-  static void VF_STDCALL Tick(platform::WindowHandle, std::uint32_t, platform::TimerId,
-                              std::uint32_t) {
-    if (ModalScript* script = Current()) script->Next();
-  }
+  static void Tick(void* context, platform::TimerId) { static_cast<ModalScript*>(context)->Next(); }
   void Next() {
     if (FNext >= FSteps.size()) return;
     const std::size_t step = FNext++;

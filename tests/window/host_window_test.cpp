@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "fanhost/audio.h"
-#include "fanhost/drive_loop.h"
-#include "fanhost/module_host.h"
-#include "fanhost/playback.h"
-#include "fanhost/window_presenter.h"
+#include "players/fanhost/audio.h"
+#include "players/fanhost/drive_loop.h"
+#include "players/fanhost/module_host.h"
+#include "players/fanhost/playback.h"
+#include "players/fanhost/window_presenter.h"
 #include "platform/window.h"
 #include "screen_input.h"
 #include "support/fake_plugin.h"

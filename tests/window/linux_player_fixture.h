@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "fanhost/host_core.h"
-#include "fanhost/module_host.h"
+#include "players/fanhost/host_core.h"
+#include "players/fanhost/module_host.h"
 #include "platform/text.h"
 #include "support/scratch_folder.h"
 

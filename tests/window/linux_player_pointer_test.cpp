@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "fanhost/host_core.h"
+#include "players/fanhost/host_core.h"
 #include "linux_player_fixture.h"
 #include "platform/module_loader.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "fanhost/host_core.h"
+#include "players/fanhost/host_core.h"
 #include "linux_player_fixture.h"
 #include "screen_input.h"
 

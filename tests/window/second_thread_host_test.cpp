@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/message_pump.h"
 #include "platform/surface.h"
 #include "platform/window.h"

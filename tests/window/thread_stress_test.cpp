@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "fanhost/module_host.h"
+#include "players/fanhost/module_host.h"
 #include "platform/module_loader.h"
 #include "platform/surface.h"
 #include "screen_input.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "textures/background_textures.h"
+#include "engine/textures/background_textures.h"
 
 namespace artgen {
 namespace {

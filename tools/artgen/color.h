@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "textures/channel_byte.h"
+#include "engine/textures/channel_byte.h"
 
 namespace artgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The deterministic trigonometry is shared with the module, which draws the textured backgrounds.
-#include "textures/det_math.h"
+#include "engine/textures/det_math.h"
 
 namespace artgen {
 namespace dmath = vf::textures::dmath;

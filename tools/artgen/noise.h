@@ -1,7 +1,7 @@
 #pragma once
 
 // The deterministic noise is shared with the module, which draws the textured backgrounds.
-#include "textures/noise.h"
+#include "engine/textures/noise.h"
 
 namespace artgen {
 using vf::textures::AddScaled;

@@ -13,15 +13,13 @@ namespace platform {
 using WindowHandle = void*;
 using TimerId = std::uintptr_t;
 
-// The timer callback of the Windows user interface: window (always null here), message, timer
-// identifier, milliseconds since start-up.
-using TimerProc = void(VF_STDCALL*)(WindowHandle window, std::uint32_t message, TimerId id,
-                                    std::uint32_t time);
+// A timer's callback: the context given when the timer was set, and the timer's identifier. The
+// context is how a tick reaches the object it drives, with no module-wide state between them.
+using TimerCallback = void (*)(void* context, TimerId id);
 
-inline constexpr std::uint32_t kTimerMessage = 0x0113;  // WM_TIMER
-
-// Starts a periodic timer on the calling thread; 0 when the platform refuses.
-VF_PLATFORM_API TimerId SetTimer(std::uint32_t intervalMs, TimerProc proc);
+// Starts a periodic timer on the calling thread; 0 when the platform refuses. The context is
+// handed to every tick and must outlive the timer.
+VF_PLATFORM_API TimerId SetTimer(std::uint32_t intervalMs, TimerCallback callback, void* context);
 
 // Stops a timer of the calling thread; false when the thread has no such timer. Another thread's
 // timer is refused, as Windows refuses it: only the owner may stop it.

@@ -16,10 +16,9 @@ namespace {
 std::atomic<int> gTicks{0};
 std::atomic<platform::TimerId> gLastId{0};
 
-void VF_STDCALL CountTick(platform::WindowHandle window, std::uint32_t message,
-                          platform::TimerId id, std::uint32_t) {
-  EXPECT_EQ(window, nullptr);
-  EXPECT_EQ(message, platform::kTimerMessage);
+// Each tick comes with the context its timer was set with.
+void CountTick(void* context, platform::TimerId id) {
+  EXPECT_EQ(context, &gTicks);
   gLastId = id;
   ++gTicks;
 }
@@ -29,7 +28,7 @@ using namespace std::chrono_literals;
 
 TEST(Timer, TicksOnlyWhileTheOwnerPumps) {
   gTicks = 0;
-  const auto id = platform::SetTimer(30, CountTick);
+  const auto id = platform::SetTimer(30, CountTick, &gTicks);
   ASSERT_NE(id, 0u);
 
   // Ticks that must not run give nothing to wait for: a while of several intervals passes.
@@ -63,7 +62,7 @@ TEST(Timer, TicksOnlyWhileTheOwnerPumps) {
 // timer goes on ticking for its owner.
 TEST(Timer, AnotherThreadCannotStopIt) {
   gTicks = 0;
-  const auto id = platform::SetTimer(30, CountTick);
+  const auto id = platform::SetTimer(30, CountTick, &gTicks);
   ASSERT_NE(id, 0u);
   bool stopped = true;
   std::thread other([&] { stopped = platform::KillTimer(id); });
@@ -78,7 +77,7 @@ TEST(Timer, AnotherThreadCannotStopIt) {
 // comes soon, and only the owner may give it a new interval.
 TEST(Timer, RestsUntilAnotherThreadAsksForATick) {
   gTicks = 0;
-  const auto id = platform::SetTimer(30, CountTick);
+  const auto id = platform::SetTimer(30, CountTick, &gTicks);
   ASSERT_NE(id, 0u);
   bool reset = true;
   std::thread refused([&] { reset = platform::ResetTimer(id, 10); });

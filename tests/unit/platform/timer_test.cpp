@@ -15,8 +15,7 @@ namespace {
 std::atomic<int> gTicks{0};
 
 platform::TimerId gSelfKilling = 0;
-void VF_STDCALL KillSelf(platform::WindowHandle, std::uint32_t, platform::TimerId id,
-                         std::uint32_t) {
+void KillSelf(void*, platform::TimerId id) {
   ++gTicks;
   platform::KillTimer(id);
 }
@@ -26,7 +25,7 @@ using namespace std::chrono_literals;
 
 TEST(Timer, CallbackMayKillItsOwnTimer) {
   gTicks = 0;
-  gSelfKilling = platform::SetTimer(10, KillSelf);
+  gSelfKilling = platform::SetTimer(10, KillSelf, nullptr);
   ASSERT_NE(gSelfKilling, 0u);
   ASSERT_TRUE(vf::test::PumpUntil([] { return gTicks > 0; }, 10s)) << "the timer never ticked";
   // A timer the callback failed to kill would tick again within these 100 ms (every 10 ms).

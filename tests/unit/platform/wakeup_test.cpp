@@ -16,8 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-void VF_STDCALL IgnoreTick(platform::WindowHandle, std::uint32_t, platform::TimerId,
-                           std::uint32_t) {}
+void IgnoreTick(void*, platform::TimerId) {}
 
 // Many wake-ups in a row, each answered before the next: a wait that looked at its queue on a
 // period would cost that period each time.
@@ -80,7 +79,7 @@ TEST(Wakeup, ComingBeforeTheWaitEndsItAtOnce) {
 }
 
 TEST(Wakeup, ADueTimerEndsAWaitForever) {
-  const platform::TimerId timer = platform::SetTimer(30, IgnoreTick);
+  const platform::TimerId timer = platform::SetTimer(30, IgnoreTick, nullptr);
   ASSERT_NE(timer, 0u);
   std::mutex lock;
   std::condition_variable ended;

@@ -1,0 +1,196 @@
+#include "players/audacious/fan_visualisation.h"
+
+#include <libaudcore/runtime.h>
+
+#include <exception>
+#include <new>
+
+#include "engine/frame_clock.h"
+#include "engine/renderer/fan_layout.h"
+#include "module/settings_file.h"
+#include "module/failure_report.h"
+#include "platform/message_pump.h"
+#include "platform/window.h"
+#include "players/audio/levels.h"
+
+namespace audacious_plugin {
+
+namespace {
+
+// The frames Audacious hands a visualiser in one block.
+constexpr std::size_t kPlayerFrames = 512;
+
+// Nothing of ours may unwind into the player's C and toolkit code: a failure is logged and the
+// player goes on.
+template <typename Work>
+void Guarded(const char* what, Work work) {
+  try {
+    work();
+  } catch (const vf::EReportedFailure& failure) {
+    AUDERR("Vindelux Fan: %s: %s\n", what, failure.Report().c_str());
+  } catch (const std::exception& failure) {
+    AUDERR("Vindelux Fan: %s: %s\n", what, failure.what());
+  }
+}
+
+}  // namespace
+
+FanVisualisation::FanVisualisation() : FRandom(vf::ClockSeed()) {}
+
+FanVisualisation::~FanVisualisation() = default;
+
+bool FanVisualisation::Start() {
+  try {
+    // The user's own settings file alone: the player's folder is no place of ours.
+    if (const std::u16string path = vf::UserSettingsFilePath(); !path.empty())
+      FParametrs = vf::ReadSettings(path);
+    FEngine = std::make_unique<vf::TFanEngine>();
+    FEngine->SetParametrs(FParametrs);
+  } catch (const std::exception& failure) {
+    FError = failure.what();
+    FEngine.reset();
+    return false;
+  }
+  // A stored fan skin without frames leaves the fans without a scene until another is picked.
+  Guarded("Start", [this] { FEngine->MakeScene(); });
+  // The platform asks for a pump from whichever thread has something for ours; the player's loop
+  // runs it on this thread.
+  platform::SetPumpRequest([this] { FPumpAsked.Queue([this] { Pump(); }); });
+  Pump();
+  return true;
+}
+
+void FanVisualisation::Stop() {
+  FClock.Stop();
+  // The choices the window shows already apply, and are stored with the rest.
+  FOptions.reset();
+  if (FEngine) SaveSettings();
+  FEngine.reset();
+  // One more pump lets the window system finish with the window while the platform is ours.
+  platform::PumpMessages();
+  platform::SetPumpRequest({});
+  FPumpAsked.Stop();
+  FTimerDue.Stop();
+  FDisposal.Stop();
+  ViewGone(FView);
+}
+
+void FanVisualisation::Pump() {
+  platform::PumpMessages();
+  // The platform's next timer, if it has one: the loop wakes for it and for nothing else.
+  if (const auto due = platform::TimeToNextTimer())
+    FTimerDue.Queue(static_cast<int>(*due), [this] { Pump(); });
+  else
+    FTimerDue.Stop();
+}
+
+void FanVisualisation::SetArea(int width, int height) {
+  if (!FEngine || (width == FArea.Width() && height == FArea.Height())) return;
+  // Refused before anything changes: the picture stays at the last good size.
+  if (!vf::IsAreaWithinLimit(width, height)) {
+    AUDERR("Vindelux Fan: %s\n", vf::kAreaRefused);
+    return;
+  }
+  try {
+    FArea.SetSize(width, height);
+  } catch (const std::bad_alloc&) {
+    AUDERR("Vindelux Fan: no memory for an area of %d x %d\n", width, height);
+    FArea.SetSize(0, 0);
+    return;
+  }
+  Guarded("SetArea", [&] {
+    FEngine->RestartFrames();
+    FEngine->SetSize(width, height);
+    Draw();
+  });
+}
+
+void FanVisualisation::TakeAudio(const float* pcm, int channels) {
+  if (!FEngine) return;
+  ++FAudioBlocks;
+  FPlaying = true;
+  const vf::audio::ChannelLevels levels = vf::audio::PeakLevels(pcm, kPlayerFrames, channels);
+  FEngine->TakeLevels(levels.L, levels.R);
+  if (levels.L > 0 || levels.R > 0) Wake();
+}
+
+void FanVisualisation::MusicStopped() {
+  if (!FEngine) return;
+  FPlaying = false;
+  Wake();
+}
+
+void FanVisualisation::Wake() {
+  if (FClock.Running()) return;
+  FStandingTicks = 0;
+  FClock.Start(static_cast<int>(vf::kFrameClockIntervalMs), [this] { Tick(); });
+}
+
+void FanVisualisation::Tick() {
+  // Silence at the clock's pace while the music stopped: the level history runs down.
+  if (!FPlaying) FEngine->TakeLevels(0, 0);
+  if (FEngine->Tick()) {
+    FStandingTicks = 0;
+    Guarded("Tick", [this] { Draw(); });
+  } else if (++FStandingTicks >= vf::kStandingTicksBeforeRest) {
+    // Standing fans: the clock rests, and nothing is drawn, until a level wakes it.
+    FClock.Stop();
+  }
+}
+
+void FanVisualisation::Draw() {
+  if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
+  FEngine->DrawTo(FArea.DC());
+  try {
+    platform::ReadPixelsInto(FArea.DC(), 0, 0, FArea.Width(), FArea.Height(), FPicture);
+  } catch (const std::bad_alloc&) {
+    return;  // the view keeps the last picture it had
+  }
+  ++FPictures;
+  if (FShow) FShow();
+}
+
+void FanVisualisation::Click(int, int) {
+  if (!FEngine) return;
+  Guarded("Click", [this] {
+    if (!FOptions) {
+      FOptions = std::make_unique<vf::TFormOptions>();
+      FOptions->SetOnTerminate(
+          [this](vf::TObject*) { Guarded("Options", [this] { OptionsClosed(); }); });
+      FOptions->SetOnChangeParametrs(
+          [this](vf::TObject*) { Guarded("Options", [this] { OptionsChanged(); }); });
+      FOptions->SetParametrs(FParametrs);
+    }
+    FOptions->sSkinManager1.SetSkinName(vf::kOptionsSkinNames[FRandom.Random(5)]);
+    FOptions->PlaceAtCursor(platform::CursorPos());
+    FOptions->Show();
+    FOptions->BringToFront();
+  });
+}
+
+void FanVisualisation::OptionsChanged() {
+  if (!FOptions) return;
+  FParametrs = FOptions->GetParametrs();
+  // The choices show at once, even while the fans stand.
+  FEngine->ShowParametrs(FParametrs, true);
+  Draw();
+}
+
+void FanVisualisation::OptionsClosed() {
+  if (!FOptions) return;
+  // The window goes only after its own close handling has returned.
+  std::shared_ptr<vf::TFormOptions> closed = std::move(FOptions);
+  FDisposal.Queue([closed] {});
+  if (closed->ModalResult() != 1) return;
+  FParametrs = closed->GetParametrs();
+  FEngine->SetParametrs(FParametrs);
+  SaveSettings();
+}
+
+void FanVisualisation::SaveSettings() {
+  const std::u16string path = vf::UserSettingsFilePath();
+  if (path.empty()) return;
+  Guarded("SaveSettings", [&] { vf::SaveUserSettings(path, FParametrs); });
+}
+
+}  // namespace audacious_plugin

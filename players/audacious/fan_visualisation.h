@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/fan_engine.h"
+#include "engine/options/form_options.h"
+#include "engine/parametrs.h"
+#include "module/random_generator.h"
+#include "platform/pixel_buffer.h"
+#include "platform/surface.h"
+#include "players/audacious/main_thread_timer.h"
+
+// The fans in the player, whatever shows them: an engine fed with the levels of the player's
+// audio and ticked by a timer of the player's own main loop at the clock's period, the options
+// window served by our platform's message pump from that loop, and the picture drawn whenever the
+// fans turned, for the view. The settings are the user's own file, shared with our other players.
+// Lives on the player's main thread, where Audacious calls a visualisation plug-in.
+namespace audacious_plugin {
+
+class FanVisualisation {
+ public:
+  FanVisualisation();
+  ~FanVisualisation();
+  FanVisualisation(const FanVisualisation&) = delete;
+  FanVisualisation& operator=(const FanVisualisation&) = delete;
+
+  // Reads the user's settings and starts pumping; false with the reason in Error() when the fans
+  // cannot be shown.
+  bool Start();
+  // Closes the options window, stores the settings and stops pumping.
+  void Stop();
+  const std::string& Error() const { return FError; }
+
+  // The area's size in device pixels.
+  void SetArea(int width, int height);
+  // Interleaved frames of the player's audio, any number of channels.
+  void TakeAudio(const float* pcm, int channels);
+  // The player paused or stopped: the clock goes on with silence until the fans stand (as they
+  // run down when the music goes quiet); then it rests and nothing is drawn, unless the options
+  // window's choices change the picture, until the player's audio comes again.
+  void MusicStopped();
+  // Opens the options window at the pointer.
+  void Click(int x, int y);
+
+  // The view that shows the pictures: show is called after every picture drawn. A view that goes
+  // lets go of its own call only, as the player may make a new view before it drops the old one.
+  void OnPicture(const void* view, std::function<void()> show) {
+    FView = view;
+    FShow = std::move(show);
+  }
+  void ViewGone(const void* view) {
+    if (view != FView) return;
+    FView = nullptr;
+    FShow = nullptr;
+  }
+  const platform::PixelBuffer& Picture() const { return FPicture; }
+  long AudioBlocks() const { return FAudioBlocks; }
+  long PicturesDrawn() const { return FPictures; }
+
+ private:
+  // One period of the engine's clock: silence while the music stopped, then the tick; the
+  // picture when the fans turned; the clock rests once they have stood for a second.
+  void Tick();
+  // The clock going again, when it rested.
+  void Wake();
+  void Draw();
+  // Serves our platform's messages (the options window) and asks the loop back for its next
+  // timer.
+  void Pump();
+  // The options window's two events.
+  void OptionsChanged();
+  void OptionsClosed();
+  void SaveSettings();
+
+  std::unique_ptr<vf::TFanEngine> FEngine;
+  std::unique_ptr<vf::TFormOptions> FOptions;
+  vf::TParametrs FParametrs = vf::kDefaultParametrs;
+  vf::TRandomGenerator FRandom;
+  MainThreadTimer FClock;
+  MainThreadTimer FPumpAsked;  // a pump the platform asked for, from any thread
+  MainThreadTimer FTimerDue;   // the platform's next timer
+  MainThreadTimer FDisposal;   // a closed options window, destroyed after its close returned
+  bool FPlaying = false;
+  std::uint32_t FStandingTicks = 0;
+  platform::Surface FArea;
+  platform::PixelBuffer FPicture;
+  const void* FView = nullptr;
+  std::function<void()> FShow;
+  std::string FError;
+  long FAudioBlocks = 0;
+  long FPictures = 0;
+};
+
+}  // namespace audacious_plugin
