@@ -5,7 +5,9 @@
 #   fanhost, current interface  the substitute host playing silence through the player's current
 #                               interface: the module's own thread ("vindelux-fan") apart from
 #                               the host's drawing
-#   Audacious (GTK), paused     the real player with our plug-in, paused by its own key
+#   Audacious (GTK), playing    the real player with our plug-in, playing a track loud on one
+#                               channel: what the fans cost while they turn
+#   Audacious (GTK), paused     the same, paused by its own key
 # Needs the linux lane built (scripts/build-lane.sh linux) and the players' test packages.
 # Usage: scripts/measure-wakeups.sh [SECONDS] [BUILD_BIN]    (defaults: 30, build/linux/bin)
 set -euo pipefail
@@ -81,15 +83,16 @@ if command -v audacious >/dev/null && [[ -f $bin/vindelux-fan-gtk.so ]]; then
   player_prepare "$out/player" "$bin"
   printf '\n[gtkui-layout]\nitem0_name=Vindelux Fan\nitem0_pos=3,0,0,480,240\nitem_count=1\n' \
     >>"$out/player/config/audacious/config"
-  make_channel_wav "$out/channels.wav" 30 30
+  make_channel_wav "$out/channels.wav" "$seconds" "$((seconds + 30))"
   player_start "$out/player" "$out/player.log" "$out/channels.wav"
   for _ in $(seq 200); do grep -q '\[setup_output\]' "$out/player.log" && break; sleep 0.1; done
   sleep 3
+  player=$(pgrep -g "$PLAYER_PID" -x audacious | head -1)
+  measure "Audacious (GTK), playing, fans turning" "$player"
   main=$(xdotool search --onlyvisible --name 'Audacious$' | head -1)
   xdotool windowactivate --sync "$main" 2>/dev/null || true
   xdotool key ctrl+comma
   sleep 8  # the fans run down over about four seconds after the pause
-  player=$(pgrep -g "$PLAYER_PID" -x audacious | head -1)
   measure "Audacious (GTK), paused, fans standing" "$player"
 fi
 echo "results: $out/results.txt"

@@ -60,7 +60,7 @@ class TFanBackground {
   void SetBackIndex(std::int32_t Value);
 
   bool IsGdiPlus() const { return FIsGdiPlus; }
-  // Reloads the parts as graphics of the chosen back end and composes again.
+  // Reloads the parts as graphics of the chosen image path and composes again.
   void SetIsGdiPlus(bool Value);
 
   const platform::Surface& Bitmap() const { return FBack; }

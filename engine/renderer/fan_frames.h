@@ -24,7 +24,7 @@ class TFanFrames {
   static std::int32_t CountFanSkins();
 
   bool IsGdiPlus() const { return FIsGdiPlus; }
-  // Rebuilds the frames with the new back end, also when the value is unchanged.
+  // Rebuilds the frames with the new image path, also when the value is unchanged.
   void SetIsGdiPlus(bool Value);
 
   std::int32_t SkinFanIndex() const { return FInfo.FanIndex; }

@@ -9,14 +9,14 @@
 #include "engine/renderer/geometry.h"
 
 // The renderer's one image type: a PNG loaded once, from an embedded resource or a file, and then
-// drawn any number of times into a rectangle of a drawing surface. Two back ends stand behind it:
+// drawn any number of times into a rectangle of a drawing surface. Two image paths stand behind it:
 // the imaging library's (high-quality scaling, source-over compositing) and a plain one that
 // decodes with libpng and blends every pixel itself.
 namespace vf {
 
 class TFanGraphic {
  public:
-  // A new, empty graphic of the chosen back end; the caller owns it.
+  // A new, empty graphic of the chosen image path; the caller owns it.
   static std::unique_ptr<TFanGraphic> Create(bool AIsGdiPlus);
 
   virtual ~TFanGraphic() = default;
@@ -27,7 +27,7 @@ class TFanGraphic {
   virtual void LoadFromResourceName(platform::ModuleHandle AInstance,
                                     const std::u16string& AResName) = 0;
   // Draws the image into ADestRect of the surface; rectangles without a positive size draw nothing.
-  // AIsSiding draws through a copy pre-scaled to the rectangle's size (imaging-library back end).
+  // AIsSiding draws through a copy pre-scaled to the rectangle's size (the imaging library's path).
   virtual void DrawTo(platform::DeviceContext ADestCanvas, const TGPRect& ADestRect,
                       bool AIsSiding) = 0;
 

@@ -13,7 +13,7 @@
 #include "engine/renderer/geometry.h"
 
 // The picture the host shows: one or two spinning fans over a composed background. Whenever the
-// size, the skins or the back end change, the background is composed again and every frame of
+// size, the skins or the image path change, the background is composed again and every frame of
 // each fan position becomes stale; a frame is drawn over the background the first time a render
 // shows it and kept, so a render copies at most two small bitmaps into the cache and the cache
 // into the host's surface once every frame has been shown. A frame that the frame cache has no
