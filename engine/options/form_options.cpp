@@ -60,6 +60,7 @@ TFormOptions::TFormOptions(TServices services)
     style.TopMost = true;
     style.NoTaskbarEntry = true;
     style.Opacity = kOpacity;
+    style.Title = u"Vindelux Fan";
     style.FuchsiaTransparent = true;
     FWindow =
         FServices.CreateWindow(style, [this](const WindowEvent& event) { HandleEvent(event); });
@@ -184,6 +185,14 @@ void TFormOptions::HandleEvent(const WindowEvent& event) {
     case WindowEvent::Kind::MouseDown:
       if (!FControls.Dispatch(event))
         FormMouseDown(this, event.Button, event.Shift, event.Position.X, event.Position.Y);
+      break;
+    case WindowEvent::Kind::KeyDown:
+      // A small popup's keys as people expect them: Escape dismisses it (its choices already
+      // apply), Return acts as its one button wherever the focus is.
+      if (event.KeyCode == platform::Key::Escape)
+        Close();
+      else if (!FControls.Dispatch(event) && event.KeyCode == platform::Key::Enter)
+        sBitBtn1Click(this);
       break;
     case WindowEvent::Kind::Paint: Invalidate(); break;
     case WindowEvent::Kind::ScaleChange:

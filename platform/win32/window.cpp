@@ -13,6 +13,7 @@
 #include <windowsx.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "dpi_awareness.h"
@@ -124,7 +125,8 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
     AdjustWindowRectEx(&frame, WS_POPUP, FALSE, exStyle);
     // The owner lays the window out at its monitor's scale, so the system must not enlarge it.
     const PerMonitorAwareScope aware;
-    FWnd = CreateWindowExW(exStyle, gClass.Name(), L"", WS_POPUP, 0, 0, frame.right - frame.left,
+    const std::wstring title(style.Title.begin(), style.Title.end());
+    FWnd = CreateWindowExW(exStyle, gClass.Name(), title.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
                            frame.bottom - frame.top, nullptr, nullptr, ThisInstance(),
                            static_cast<EventWindow*>(this));
     if (FWnd == nullptr) return false;

@@ -8,6 +8,7 @@
 #include "engine/frame_clock.h"
 #include "engine/renderer/fan_layout.h"
 #include "module/settings_file.h"
+#include "platform/clock.h"
 #include "module/failure_report.h"
 #include "platform/message_pump.h"
 #include "platform/window.h"
@@ -61,7 +62,7 @@ bool FanVisualisation::Start() {
 }
 
 void FanVisualisation::Stop() {
-  FClock.Stop();
+  FSilence.Stop();
   // The choices the window shows already apply, and are stored with the rest.
   FOptions.reset();
   if (FEngine) SaveSettings();
@@ -108,38 +109,58 @@ void FanVisualisation::SetArea(int width, int height) {
 void FanVisualisation::TakeAudio(const float* pcm, int channels) {
   if (!FEngine) return;
   ++FAudioBlocks;
-  FPlaying = true;
+  FSilence.Stop();
   const vf::audio::ChannelLevels levels = vf::audio::PeakLevels(pcm, kPlayerFrames, channels);
   FEngine->TakeLevels(levels.L, levels.R);
-  if (levels.L > 0 || levels.R > 0) Wake();
+  // The audio comes about as often as the clock ticks: its ticks run with it, and the player's
+  // loop wakes for nothing else.
+  RunDueTicks();
 }
 
 void FanVisualisation::MusicStopped() {
-  if (!FEngine) return;
-  FPlaying = false;
-  Wake();
-}
-
-void FanVisualisation::Wake() {
-  if (FClock.Running()) return;
+  if (!FEngine || FSilence.Running()) return;
   FStandingTicks = 0;
-  FClock.Start(static_cast<int>(vf::kFrameClockIntervalMs), [this] { Tick(); });
+  FSilence.Start(static_cast<int>(vf::kFrameClockIntervalMs), [this] { SilentTick(); });
 }
 
-void FanVisualisation::Tick() {
-  // Silence at the clock's pace while the music stopped: the level history runs down.
-  if (!FPlaying) FEngine->TakeLevels(0, 0);
-  if (FEngine->Tick()) {
-    FStandingTicks = 0;
-    Guarded("Tick", [this] { Draw(); });
-  } else if (++FStandingTicks >= vf::kStandingTicksBeforeRest) {
-    // Standing fans: the clock rests, and nothing is drawn, until a level wakes it.
-    FClock.Stop();
+bool FanVisualisation::RunDueTicks() {
+  const std::uint32_t now = platform::GetTickCount();
+  std::uint32_t due = (now - FTurnedUpTo) / vf::kFrameClockIntervalMs;
+  if (due == 0) return false;
+  // After a pause of the audio the fans go on where they were, without a burst of ticks.
+  if (due > vf::kDrawnClockMostTicks) {
+    due = vf::kDrawnClockMostTicks;
+    FTurnedUpTo = now;
+  } else {
+    FTurnedUpTo += due * vf::kFrameClockIntervalMs;
   }
+  bool turned = false;
+  for (std::uint32_t i = 0; i < due; ++i) turned = FEngine->Tick() || turned;
+  if (turned) Guarded("Tick", [this] { DrawIfTurned(); });
+  return turned;
+}
+
+void FanVisualisation::SilentTick() {
+  // Silence at the clock's pace while the music stopped: the level history runs down.
+  FEngine->TakeLevels(0, 0);
+  if (RunDueTicks()) {
+    FStandingTicks = 0;
+  } else if (++FStandingTicks >= vf::kStandingTicksBeforeRest) {
+    // Standing fans: nothing of ours runs, and nothing is drawn, until audio comes again.
+    FSilence.Stop();
+  }
+}
+
+void FanVisualisation::DrawIfTurned() {
+  vf::TAnimationState& animation = FEngine->Animation();
+  if (vf::Load(animation.Frame1) != FDrawnFrame1 || vf::Load(animation.Frame2) != FDrawnFrame2)
+    Draw();
 }
 
 void FanVisualisation::Draw() {
   if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
+  FDrawnFrame1 = vf::Load(FEngine->Animation().Frame1);
+  FDrawnFrame2 = vf::Load(FEngine->Animation().Frame2);
   FEngine->DrawTo(FArea.DC());
   try {
     platform::ReadPixelsInto(FArea.DC(), 0, 0, FArea.Width(), FArea.Height(), FPicture);

@@ -14,10 +14,11 @@
 #include "players/audacious/main_thread_timer.h"
 
 // The fans in the player, whatever shows them: an engine fed with the levels of the player's
-// audio and ticked by a timer of the player's own main loop at the clock's period, the options
-// window served by our platform's message pump from that loop, and the picture drawn whenever the
-// fans turned, for the view. The settings are the user's own file, shared with our other players.
-// Lives on the player's main thread, where Audacious calls a visualisation plug-in.
+// audio, its clock's ticks run as they fall due when the audio comes (and by a timer of the
+// player's own main loop while the music stopped and the fans run down), the options window
+// served by our platform's message pump from that loop, and a picture drawn for the view only
+// when the fans show other frames. The settings are the user's own file, shared with our other
+// players. Lives on the player's main thread, where Audacious calls a visualisation plug-in.
 namespace audacious_plugin {
 
 class FanVisualisation {
@@ -61,12 +62,15 @@ class FanVisualisation {
   long PicturesDrawn() const { return FPictures; }
 
  private:
-  // One period of the engine's clock: silence while the music stopped, then the tick; the
-  // picture when the fans turned; the clock rests once they have stood for a second.
-  void Tick();
-  // The clock going again, when it rested.
-  void Wake();
+  // The clock's ticks due by now, at most a few; the picture when the fans show other frames.
+  // Whether a fan turned.
+  bool RunDueTicks();
+  // The timer's tick while the music stopped: silence, then the ticks due; the timer rests once
+  // the fans have stood for a second.
+  void SilentTick();
   void Draw();
+  // Draws when the fans show frames other than the picture does.
+  void DrawIfTurned();
   // Serves our platform's messages (the options window) and asks the loop back for its next
   // timer.
   void Pump();
@@ -79,12 +83,13 @@ class FanVisualisation {
   std::unique_ptr<vf::TFormOptions> FOptions;
   vf::TParametrs FParametrs = vf::kDefaultParametrs;
   vf::TRandomGenerator FRandom;
-  MainThreadTimer FClock;
-  MainThreadTimer FPumpAsked;  // a pump the platform asked for, from any thread
-  MainThreadTimer FTimerDue;   // the platform's next timer
-  MainThreadTimer FDisposal;   // a closed options window, destroyed after its close returned
-  bool FPlaying = false;
+  MainThreadTimer FSilence;
+  MainThreadTimer FPumpAsked;     // a pump the platform asked for, from any thread
+  MainThreadTimer FTimerDue;      // the platform's next timer
+  MainThreadTimer FDisposal;      // a closed options window, destroyed after its close returned
+  std::uint32_t FTurnedUpTo = 0;  // the tick count up to which the clock has run
   std::uint32_t FStandingTicks = 0;
+  std::int32_t FDrawnFrame1 = -1, FDrawnFrame2 = -1;
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
   const void* FView = nullptr;

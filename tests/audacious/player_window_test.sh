@@ -175,6 +175,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [[ -n $options ]] || fail "a click on the fans opened no options window"
+# The window manager knows it by the plug-in's name (task switchers, screen readers).
+xwininfo -root -tree | grep ' 224x130+' | grep -q '"Vindelux Fan"' ||
+  fail "the options window has no name for the window manager"
 import -window root "$out/screen_options.png"
 read -r left top <<<"$options"
 echo "options window at $left,$top, clicked at $px,$py"

@@ -117,8 +117,8 @@ bool TsControlHost::Dispatch(const WindowEvent& event) {
         SelectNext(!event.Shift.Shift);
         return true;
       }
-      if (FFocused != nullptr) FFocused->KeyDown(event);
-      return true;
+      // Whether the focused control took the key: one it leaves goes to the window.
+      return FFocused != nullptr && FFocused->KeyDown(event);
     case WindowEvent::Kind::FocusIn:
       FActive = true;
       if (FFocused == nullptr) SelectNext(true);

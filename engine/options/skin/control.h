@@ -90,7 +90,7 @@ class TsControlHost {
   void SelectNext(bool forward);
 
   // Delivers one window event to the controls. Returns false for a mouse press on no control,
-  // which belongs to the window's own surface.
+  // which belongs to the window's own surface, and for a key the focused control leaves.
   bool Dispatch(const platform::WindowEvent& event);
   // The cursor the pointer shows over a point.
   platform::CursorShape CursorAt(platform::Point p) const;

@@ -100,6 +100,9 @@ struct PopupWindowStyle {
   bool NoTaskbarEntry = true;       // a tool window: no taskbar button
   std::uint8_t Opacity = 255;       // constant alpha of the whole window
   bool FuchsiaTransparent = false;  // pixels of exactly red 255, green 0, blue 255 are cut out
+  // The name the window manager knows the window by (task switchers, screen readers); the window
+  // has no title bar that shows it.
+  std::u16string Title;
 };
 
 // A borderless top-level window without title bar or frame. Created hidden at (0, 0).

@@ -121,7 +121,7 @@ TEST(FormOptions, UserChangesUpdateTheParametersAndReport) {
   EXPECT_EQ(recorder.Seen[2], (TParametrs{12, 2, 0}));
 }
 
-enum class CloseBy { OkClick, OkKey, WindowClose, Direct };
+enum class CloseBy { OkClick, OkKey, Return, Escape, WindowClose, Direct };
 
 struct CloseCase {
   const char* What;
@@ -132,6 +132,8 @@ struct CloseCase {
 TEST(FormOptions, CloseRaisesOnTerminateOnceThenHides) {
   const CloseCase cases[] = {{"Ok clicked", CloseBy::OkClick, 1},
                              {"Ok by Space", CloseBy::OkKey, 1},
+                             {"Return on the speed slider", CloseBy::Return, 1},
+                             {"Escape", CloseBy::Escape, 0},
                              {"window closed", CloseBy::WindowClose, 0},
                              {"closed by the program", CloseBy::Direct, 0}};
   for (const CloseCase& c : cases) {
@@ -155,6 +157,13 @@ TEST(FormOptions, CloseRaisesOnTerminateOnceThenHides) {
         for (int i = 0; i < 5 && form.ActiveControl() != &form.sBitBtn1; ++i)
           form.HandleEvent(KeyDown(platform::Key::Tab));
         form.HandleEvent(KeyDown(platform::Key::Space));
+        break;
+      case CloseBy::Return:
+      case CloseBy::Escape:
+        form.HandleEvent(Simple(platform::WindowEvent::Kind::FocusIn));
+        ASSERT_NE(form.ActiveControl(), &form.sBitBtn1);
+        form.HandleEvent(
+            KeyDown(c.By == CloseBy::Return ? platform::Key::Enter : platform::Key::Escape));
         break;
       case CloseBy::WindowClose:
         form.HandleEvent(Simple(platform::WindowEvent::Kind::CloseRequest));
