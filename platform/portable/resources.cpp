@@ -4,7 +4,10 @@
 // a binary links in (its module handle is the table's address); GlobalMemory blocks that know
 // their size and GlobalLock; streams over such blocks that do not own them; a per-thread last
 // error with the Windows texts of the codes these functions set.
+#include <cerrno>
 #include <new>
+#include <string>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
@@ -134,23 +137,28 @@ std::int32_t Stream::CreateOnHGlobal(const GlobalMemory& memory, Stream& stream)
 std::uint32_t GetLastError() { return tLastError; }
 
 std::u16string SysErrorMessage(std::uint32_t code) {
-  // The system's English texts for the codes the portable layer sets, without their full stops.
+  // The system's own words (as this system says them to its users), without a full stop, for the
+  // codes the portable layer sets; the codes stay Windows' so that callers compare them alike.
+  int error = -1;
   switch (code) {
-    case kErrorSuccess: return u"The operation completed successfully";
-    case kErrorFileNotFound: return u"The system cannot find the file specified";
-    case kErrorPathNotFound: return u"The system cannot find the path specified";
-    case kErrorAccessDenied: return u"Access is denied";
-    case kErrorInvalidHandle: return u"The handle is invalid";
-    case kErrorNotEnoughMemory:
-      return u"Not enough memory resources are available to process this command";
-    case kErrorWriteFault: return u"The system cannot write to the specified device";
-    case kErrorInvalidParameter: return u"The parameter is incorrect";
-    case kErrorDiskFull: return u"There is not enough space on the disk";
-    case kErrorAlreadyExists: return u"Cannot create a file when that file already exists";
+    case kErrorSuccess: error = 0; break;
+    case kErrorFileNotFound:
+    case kErrorPathNotFound: error = ENOENT; break;
+    case kErrorAccessDenied: error = EACCES; break;
+    case kErrorInvalidHandle: error = EBADF; break;
+    case kErrorNotEnoughMemory: error = ENOMEM; break;
+    case kErrorWriteFault: error = EIO; break;
+    case kErrorInvalidParameter: error = EINVAL; break;
+    case kErrorDiskFull: error = ENOSPC; break;
+    case kErrorAlreadyExists: error = EEXIST; break;
+    // Not the system's: an image this binary does not embed.
     case kErrorResourceNameNotFound:
       return u"The specified resource name cannot be found in the image file";
     default: return Utf8ToUtf16("Unknown error " + std::to_string(code));
   }
+  std::string text = std::generic_category().message(error);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return Utf8ToUtf16(text);
 }
 
 }  // namespace platform

@@ -385,14 +385,15 @@ std::unique_ptr<PopupWindow> PopupWindow::Create(const PopupWindowStyle& style,
   bool shaped = false;
   const std::string title = Utf16ToUtf8(style.Title);
   if (style.FuchsiaTransparent) {
-    window = Sdl().SDL_CreateShapedWindow(title.c_str(), 0, 0, static_cast<unsigned>(style.ClientWidth),
-                                          static_cast<unsigned>(style.ClientHeight), flags);
+    window =
+        Sdl().SDL_CreateShapedWindow(title.c_str(), 0, 0, static_cast<unsigned>(style.ClientWidth),
+                                     static_cast<unsigned>(style.ClientHeight), flags);
     shaped = window != nullptr;
     if (!shaped) SayOnce(gSaidNoShape, "the display cuts no window shapes");
   }
   if (window == nullptr) {
-    window = Sdl().SDL_CreateWindow(title.c_str(), 0, 0, style.ClientWidth, style.ClientHeight,
-                                    flags);
+    window =
+        Sdl().SDL_CreateWindow(title.c_str(), 0, 0, style.ClientWidth, style.ClientHeight, flags);
   }
   if (window == nullptr) {
     std::fprintf(stderr, "vindelux-platform: no window: %s\n", Sdl().SDL_GetError());

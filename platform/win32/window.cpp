@@ -126,9 +126,9 @@ class Win32PopupWindow final : public PopupWindow, private win32::EventWindow {
     // The owner lays the window out at its monitor's scale, so the system must not enlarge it.
     const PerMonitorAwareScope aware;
     const std::wstring title(style.Title.begin(), style.Title.end());
-    FWnd = CreateWindowExW(exStyle, gClass.Name(), title.c_str(), WS_POPUP, 0, 0, frame.right - frame.left,
-                           frame.bottom - frame.top, nullptr, nullptr, ThisInstance(),
-                           static_cast<EventWindow*>(this));
+    FWnd = CreateWindowExW(exStyle, gClass.Name(), title.c_str(), WS_POPUP, 0, 0,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           ThisInstance(), static_cast<EventWindow*>(this));
     if (FWnd == nullptr) return false;
 
     // Opacity and colour key are applied once the window exists, through the layered style.

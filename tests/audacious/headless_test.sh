@@ -30,6 +30,9 @@ PLAYER_PID=
 grep -E 'runtime error|AddressSanitizer|LeakSanitizer' "$out/player.log" && fail "the sanitizers reported"
 report=$(grep -o 'Vindelux Fan: [0-9]* blocks of audio, [0-9]* pictures drawn' "$out/player.log") ||
   fail "the plug-in did not report when it stopped"
+# Our lines name our files bare, as the player's own plug-ins do, without the build's folders.
+line=$(grep 'Vindelux Fan: [0-9]* blocks of audio' "$out/player.log")
+[[ $line =~ ^[A-Z]+\ [a-z_]+\.cpp:[0-9]+\  ]] || fail "the log names a folder: $line"
 read -r blocks pictures < <(sed 's/.*: \([0-9]*\) blocks.*, \([0-9]*\) pictures.*/\1 \2/' <<<"$report")
 echo "$report"
 # Four seconds of audio come as about 120 blocks; half of them is plenty for a loaded machine.

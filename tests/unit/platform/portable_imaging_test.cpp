@@ -343,13 +343,15 @@ TEST(PortableResources, TheModuleHandleIsTheTableItSearches) {
             nullptr);
 }
 
-TEST(PortableResources, ErrorTextsAreTheWindowsOnesWithoutTheFullStop) {
+// Windows' codes, in the words Linux gives its users (the tests run in the C or an English locale).
+TEST(PortableResources, ErrorTextsAreTheSystemsOwnWords) {
   const std::pair<std::uint32_t, std::u16string> texts[] = {
-      {0, u"The operation completed successfully"},
-      {2, u"The system cannot find the file specified"},
-      {3, u"The system cannot find the path specified"},
-      {5, u"Access is denied"},
-      {8, u"Not enough memory resources are available to process this command"},
+      {0, u"Success"},
+      {2, u"No such file or directory"},
+      {3, u"No such file or directory"},
+      {5, u"Permission denied"},
+      {8, u"Cannot allocate memory"},
+      {112, u"No space left on device"},
       {1814, u"The specified resource name cannot be found in the image file"},
       {4242, u"Unknown error 4242"},
   };
