@@ -58,6 +58,18 @@ void TFanEngine::PaintTo(platform::Canvas canvas) {
   if (Update()) FFans->PaintTo(canvas);
 }
 
+std::vector<platform::Rect> TFanEngine::FanSquares() const {
+  std::vector<platform::Rect> squares;
+  if (FFans == nullptr) return squares;
+  for (const TFans::TBitmapFrame* position :
+       {&FFans->BitmapFrames().Frame1, &FFans->BitmapFrames().Frame2}) {
+    if (position->Pos.X == -1 || position->Width <= 0 || position->Height <= 0) continue;
+    squares.push_back({position->Pos.X, position->Pos.Y, position->Pos.X + position->Width,
+                       position->Pos.Y + position->Height});
+  }
+  return squares;
+}
+
 void TFanEngine::TakeFramesCount() {
   const std::int32_t count = FFans->FramesCount();
   Store(FAnimation.FramesCount, count);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/animation_state.h"
 #include "engine/parametrs.h"
@@ -9,6 +10,7 @@
 #include "engine/renderer/imaging_lifetime.h"
 #include "platform/canvas.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 
 // One set of fans: the level history and the clock's state, the user's parameters, and the scene
 // drawn from them at the area's size. It knows no player and has no timer: whoever drives it hands
@@ -58,6 +60,10 @@ class TFanEngine {
   // scene.
   void DrawTo(platform::DeviceContext dc);
   void PaintTo(platform::Canvas canvas);
+
+  // Where the fans are drawn in the area, one square each: all a turn changes in the picture.
+  // None without a scene.
+  std::vector<platform::Rect> FanSquares() const;
 
   const TFans* Fans() const { return FFans.get(); }
   TAnimationState& Animation() { return FAnimation; }

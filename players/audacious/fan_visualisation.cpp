@@ -112,6 +112,10 @@ void FanVisualisation::TakeAudio(const float* pcm, int channels) {
   FSilence.Stop();
   const vf::audio::ChannelLevels levels = vf::audio::PeakLevels(pcm, kPlayerFrames, channels);
   FEngine->TakeLevels(levels.L, levels.R);
+  if (FStanding) {
+    FStanding = false;
+    AUDINFO("Vindelux Fan: the music is back, %ld pictures drawn\n", FPictures);
+  }
   // The audio comes about as often as the clock ticks: its ticks run with it, and the player's
   // loop wakes for nothing else.
   RunDueTicks();
@@ -148,16 +152,21 @@ void FanVisualisation::SilentTick() {
   } else if (++FStandingTicks >= vf::kStandingTicksBeforeRest) {
     // Standing fans: nothing of ours runs, and nothing is drawn, until audio comes again.
     FSilence.Stop();
+    FStanding = true;
+    AUDINFO("Vindelux Fan: the fans stand, %ld pictures drawn\n", FPictures);
   }
 }
 
 void FanVisualisation::DrawIfTurned() {
   vf::TAnimationState& animation = FEngine->Animation();
-  if (vf::Load(animation.Frame1) != FDrawnFrame1 || vf::Load(animation.Frame2) != FDrawnFrame2)
-    Draw();
+  if (vf::Load(animation.Frame1) == FDrawnFrame1 && vf::Load(animation.Frame2) == FDrawnFrame2)
+    return;
+  const std::vector<platform::Rect> squares = FEngine->FanSquares();
+  // Without squares (no scene) the whole area is drawn anew.
+  Draw(squares);
 }
 
-void FanVisualisation::Draw() {
+void FanVisualisation::Draw(Changed changed) {
   if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
   FDrawnFrame1 = vf::Load(FEngine->Animation().Frame1);
   FDrawnFrame2 = vf::Load(FEngine->Animation().Frame2);
@@ -168,7 +177,7 @@ void FanVisualisation::Draw() {
     return;  // the view keeps the last picture it had
   }
   ++FPictures;
-  if (FShow) FShow();
+  if (FShow) FShow(changed);
 }
 
 void FanVisualisation::Click(int, int) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/fan_engine.h"
@@ -11,6 +12,7 @@
 #include "module/random_generator.h"
 #include "platform/pixel_buffer.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 #include "players/audacious/main_thread_timer.h"
 
 // The fans in the player, whatever shows them: an engine fed with the levels of the player's
@@ -46,9 +48,12 @@ class FanVisualisation {
   // Opens the options window at the pointer.
   void Click(int x, int y);
 
+  // What a view is told after each picture: the rectangles of the area that changed, or none
+  // when the whole area may have.
+  using Changed = std::span<const platform::Rect>;
   // The view that shows the pictures: show is called after every picture drawn. A view that goes
   // lets go of its own call only, as the player may make a new view before it drops the old one.
-  void OnPicture(const void* view, std::function<void()> show) {
+  void OnPicture(const void* view, std::function<void(Changed)> show) {
     FView = view;
     FShow = std::move(show);
   }
@@ -68,8 +73,9 @@ class FanVisualisation {
   // The timer's tick while the music stopped: silence, then the ticks due; the timer rests once
   // the fans have stood for a second.
   void SilentTick();
-  void Draw();
-  // Draws when the fans show frames other than the picture does.
+  // The picture, the view told that only `changed` changed (the whole area when empty).
+  void Draw(Changed changed = {});
+  // Draws when the fans show frames other than the picture does: only their squares change.
   void DrawIfTurned();
   // Serves our platform's messages (the options window) and asks the loop back for its next
   // timer.
@@ -89,11 +95,12 @@ class FanVisualisation {
   MainThreadTimer FDisposal;      // a closed options window, destroyed after its close returned
   std::uint32_t FTurnedUpTo = 0;  // the tick count up to which the clock has run
   std::uint32_t FStandingTicks = 0;
+  bool FStanding = false;  // the clock rests: nothing is drawn until audio comes
   std::int32_t FDrawnFrame1 = -1, FDrawnFrame2 = -1;
   platform::Surface FArea;
   platform::PixelBuffer FPicture;
   const void* FView = nullptr;
-  std::function<void()> FShow;
+  std::function<void(Changed)> FShow;
   std::string FError;
   long FAudioBlocks = 0;
   long FPictures = 0;

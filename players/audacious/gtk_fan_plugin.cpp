@@ -33,16 +33,24 @@ void* GtkFanPlugin::get_gtk_widget() {
   g_signal_connect(area, "size-allocate", G_CALLBACK(Allocated), this);
   g_signal_connect(area, "button-press-event", G_CALLBACK(Pressed), this);
   g_signal_connect(area, "destroy", G_CALLBACK(Destroyed), this);
-  fans->OnPicture(area, [area] { gtk_widget_queue_draw(area); });
+  fans->OnPicture(area, [area](FanVisualisation::Changed changed) {
+    // Only what changed goes to the X server: the fans' squares while they turn.
+    if (changed.empty()) gtk_widget_queue_draw(area);
+    for (const platform::Rect& r : changed)
+      gtk_widget_queue_draw_area(area, r.Left, r.Top, r.Width(), r.Height());
+  });
   return area;
 }
 
-gboolean GtkFanPlugin::Exposed(GtkWidget* area, GdkEventExpose*, gpointer self) {
+gboolean GtkFanPlugin::Exposed(GtkWidget* area, GdkEventExpose* event, gpointer self) {
   auto* plugin = static_cast<GtkFanPlugin*>(self);
   if (plugin->Fans() == nullptr) return FALSE;
   const platform::PixelBuffer& picture = plugin->Fans()->Picture();
   GdkWindow* window = gtk_widget_get_window(area);
   cairo_t* cr = gdk_cairo_create(window);
+  // The picture is painted where the window must show it anew, and nowhere else.
+  gdk_cairo_region(cr, event->region);
+  cairo_clip(cr);
   if (!picture.Empty() &&
       picture.Stride() == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, picture.Width())) {
     // Our pixels lie as cairo's 32-bit RGB does on a little-endian machine: blue, green, red,

@@ -14,7 +14,8 @@ class FanWidget final : public QWidget {
  public:
   explicit FanWidget(FanPlugin& plugin) : FPlugin(plugin) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (FanVisualisation* fans = FPlugin.Fans()) fans->OnPicture(this, [this] { update(); });
+    if (FanVisualisation* fans = FPlugin.Fans())
+      fans->OnPicture(this, [this](FanVisualisation::Changed changed) { Update(changed); });
   }
   ~FanWidget() override {
     if (FanVisualisation* fans = FPlugin.Fans()) fans->ViewGone(this);
@@ -48,6 +49,19 @@ class FanWidget final : public QWidget {
       FShown = shown;
       AUDINFO("Vindelux Fan: area %dx%d at %d,%d\n", shown.width(), shown.height(), shown.x(),
               shown.y());
+    }
+  }
+
+  // Only what changed is painted and goes to the X server: the fans' squares while they turn. The
+  // rectangles are in device pixels; the widget counts in its own, rounded outwards.
+  void Update(FanVisualisation::Changed changed) {
+    if (changed.empty()) return update();
+    const qreal scale = devicePixelRatioF();
+    for (const platform::Rect& r : changed) {
+      const int left = static_cast<int>(r.Left / scale), top = static_cast<int>(r.Top / scale);
+      const int right = static_cast<int>((r.Right + scale - 1) / scale);
+      const int bottom = static_cast<int>((r.Bottom + scale - 1) / scale);
+      update(left, top, right - left, bottom - top);
     }
   }
 

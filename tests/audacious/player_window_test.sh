@@ -139,10 +139,21 @@ key ctrl+comma
 started=$(now_ms)
 at 4200
 expect paused stands stands
+# Once they stand, nothing of ours is drawn or handed to the toolkit: the plug-in says in the log
+# when they came to rest and when the music brought them back, with the pictures drawn by then.
+drawn_by() { grep -o "Vindelux Fan: $1, [0-9]* pictures drawn" "$out/player.log" | tail -1 | grep -o '[0-9]*'; }
+for _ in $(seq 30); do [[ -n $(drawn_by 'the fans stand') ]] && break; sleep 0.1; done
+at_rest=$(drawn_by 'the fans stand')
+[[ -n $at_rest ]] || fail "paused: the plug-in never said its fans stand"
+sleep 2  # two paused seconds, in which nothing may be drawn
 key ctrl+comma
 started=$(now_ms)
 at 1000
 expect resumed stands moves
+back=$(drawn_by 'the music is back')
+[[ -n $back ]] || fail "resumed: the plug-in never said the music is back"
+echo "paused: $at_rest pictures when the fans came to rest, $back when the music came back"
+((back == at_rest)) || fail "$((back - at_rest)) pictures drawn while the fans stood"
 key ctrl+period
 started=$(now_ms)
 at 4200

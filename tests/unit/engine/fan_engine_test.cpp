@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/frame_clock.h"
 #include "platform/pixel_buffer.h"
@@ -17,7 +19,7 @@
 namespace vf {
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int kWidth = 480;
 constexpr int kHeight = 200;
 constexpr int kTicks = 300;
 
@@ -77,6 +79,29 @@ TEST(FanEngine, EnginesKeepTheirOwnClocks) {
   EXPECT_NE(Load(fed.engine.Animation().Frame1), 0);
   EXPECT_EQ(Load(idle.engine.Animation().Frame1), 0);
   EXPECT_EQ(Load(idle.engine.Animation().LevelHistoryL[kLevelHistoryLength - 1]), 0);
+}
+
+// A turn changes the picture inside the fans' squares alone: all a view must show anew.
+TEST(FanEngine, ATurnChangesOnlyTheFansSquares) {
+  Drawn drawn;
+  const std::vector<platform::Rect> squares = drawn.engine.FanSquares();
+  ASSERT_EQ(squares.size(), 2u);
+  const platform::PixelBuffer before = drawn.Picture();
+  for (int tick = 0; tick < 40; ++tick) Feed(drawn.engine, tick);
+  const platform::PixelBuffer after = drawn.Picture();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (std::memcmp(&before.At(x, y), &after.At(x, y), sizeof(platform::Pixel32)) == 0) continue;
+      ++changed;
+      const bool inside = std::any_of(squares.begin(), squares.end(), [&](const platform::Rect& r) {
+        return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+      });
+      if (!inside) ++outside;
+    }
+  }
+  EXPECT_GT(changed, 0) << "the fans never turned";
+  EXPECT_EQ(outside, 0) << "pixels changed outside the fans' squares";
 }
 
 // A real 30 ms timer of the calling thread drives one engine, a loop the other: at the same tick
