@@ -147,11 +147,13 @@ at_rest=$(drawn_by 'the fans stand')
 [[ -n $at_rest ]] || fail "paused: the plug-in never said its fans stand"
 sleep 2  # two paused seconds, in which nothing may be drawn
 key ctrl+comma
+# The fans turn again from when the player's audio comes back, which the plug-in says.
+for _ in $(seq 50); do [[ -n $(drawn_by 'the music is back') ]] && break; sleep 0.1; done
+back=$(drawn_by 'the music is back')
+[[ -n $back ]] || fail "resumed: the plug-in never said the music is back"
 started=$(now_ms)
 at 1000
 expect resumed stands moves
-back=$(drawn_by 'the music is back')
-[[ -n $back ]] || fail "resumed: the plug-in never said the music is back"
 echo "paused: $at_rest pictures when the fans came to rest, $back when the music came back"
 ((back == at_rest)) || fail "$((back - at_rest)) pictures drawn while the fans stood"
 key ctrl+period
