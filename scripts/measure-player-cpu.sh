@@ -17,20 +17,13 @@ mkdir -p "$out"
 # shellcheck source=tests/audacious/player_prefix.sh
 . "$root/tests/audacious/player_prefix.sh"
 
-export DISPLAY=":$(($$ % 500 + 2000))"
-xvfb_pid='' wm_pid=''
 finish() {
   player_stop
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  display_stop
   wait 2>/dev/null || true
 }
 trap finish EXIT
-Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
+display_start "$out" 1920x1200x24
 
 # A 105 Hz square wave on both channels: every visualisation has something to show.
 make_channel_wav "$out/track.wav" "$((3 * seconds + 40))" 0
@@ -40,9 +33,9 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 measure() {  # PLAYER_PID
   local p0 x0 p1 x1 hz
   hz=$(getconf CLK_TCK)
-  p0=$(ticks "$1") x0=$(ticks "$xvfb_pid")
+  p0=$(ticks "$1") x0=$(ticks "$DISPLAY_SERVER_PID")
   sleep "$seconds"  # the measured span itself, not a wait for anything
-  p1=$(ticks "$1") x1=$(ticks "$xvfb_pid")
+  p1=$(ticks "$1") x1=$(ticks "$DISPLAY_SERVER_PID")
   awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
     'BEGIN { printf "player %.3f, X server %.3f, both %.3f", p / hz / s, x / hz / s, (p + x) / hz / s }'
 }

@@ -20,21 +20,15 @@ mkdir -p "$out"
 # shellcheck source=tests/audacious/player_prefix.sh
 . "$root/tests/audacious/player_prefix.sh"
 
-export DISPLAY=":$(($$ % 500 + 1500))"
-xvfb_pid= wm_pid= host_pid=
+host_pid=''
 finish() {
   [[ -n $host_pid ]] && kill "$host_pid" 2>/dev/null
   player_stop
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  display_stop
   wait 2>/dev/null || true
 }
 trap finish EXIT
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
+display_start "$out"
 
 # name switches per thread, then "cpu TICKS" for the whole process.
 snapshot() {

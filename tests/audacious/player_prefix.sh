@@ -13,6 +13,9 @@
 # player_stop                      ends the player and all it started, whatever state it is in
 # make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (16)
 #                                  the reverse
+# display_start DIR [SCREEN]       a virtual display of its own (DISPLAY, numbered after DIR) with a
+#                                  window manager, their logs in DIR (DISPLAY_SERVER_PID: the X
+#                                  server); display_stop ends both
 
 player_prepare() {
   local dir=$1 ours
@@ -106,4 +109,22 @@ make_channel_wav() {
     cat "$data"
   } >"$file"
   rm -f "$data"
+}
+
+display_start() {
+  local dir=$1 screen=${2:-1024x768x24}
+  DISPLAY=":$(($(printf '%s' "$dir" | cksum | cut -d' ' -f1) % 800 + 1000))"
+  export DISPLAY
+  Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+  DISPLAY_SERVER_PID=$!
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
+  openbox >"$dir/openbox.log" 2>&1 &
+  DISPLAY_WM_PID=$!
+}
+
+display_stop() {
+  [[ -n ${DISPLAY_WM_PID:-} ]] && kill "$DISPLAY_WM_PID" 2>/dev/null
+  [[ -n ${DISPLAY_SERVER_PID:-} ]] && kill "$DISPLAY_SERVER_PID" 2>/dev/null
+  DISPLAY_WM_PID='' DISPLAY_SERVER_PID=''
 }

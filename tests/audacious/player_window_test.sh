@@ -17,24 +17,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$out"
 mkdir -p "$out"
-display=":$(( $(printf '%s' "$out" | cksum | cut -d' ' -f1) % 800 + 1000 ))"
-export DISPLAY=$display
-xvfb_pid= wm_pid=
 finish() {
   player_stop
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  display_stop
   wait 2>/dev/null || true
 }
 trap finish EXIT
 fail() { echo "FAIL ($interface): $*" >&2; echo "player log: $out/player.log, pictures in $out" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $display"
-openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
+display_start "$out" || fail "no virtual display"
 
 player_prepare "$out/player" "$build_bin"
 # The GTK interface keeps a visualisation where its layout says: docked below the playlist.
