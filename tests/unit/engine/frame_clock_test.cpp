@@ -11,7 +11,7 @@
 namespace vf {
 namespace {
 
-// A fresh state per test: the module-wide one is never cleared, so tests use their own.
+// A fresh state per test, as every engine has its own.
 struct ClockFixture : ::testing::Test {
   std::unique_ptr<TAnimationState> state = std::make_unique<TAnimationState>();
 
