@@ -28,6 +28,9 @@ void* GtkFanPlugin::get_gtk_widget() {
   FanVisualisation* fans = Fans();
   if (fans == nullptr) return nullptr;
   GtkWidget* area = gtk_drawing_area_new();
+  // Every exposed pixel is painted opaque from the picture: no buffer between it and the window.
+  gtk_widget_set_double_buffered(area, FALSE);
+  gtk_widget_set_app_paintable(area, TRUE);
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(area, "expose-event", G_CALLBACK(Exposed), this);
   g_signal_connect(area, "size-allocate", G_CALLBACK(Allocated), this);
