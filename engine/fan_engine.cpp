@@ -58,6 +58,10 @@ void TFanEngine::PaintTo(platform::Canvas canvas) {
   if (Update()) FFans->PaintTo(canvas);
 }
 
+void TFanEngine::CopyPictureTo(platform::PixelBuffer& target) {
+  if (Update()) FFans->CopyTo(target);
+}
+
 std::vector<platform::Rect> TFanEngine::FanSquares() const {
   std::vector<platform::Rect> squares;
   if (FFans == nullptr) return squares;

@@ -60,6 +60,8 @@ class TFanEngine {
   // scene.
   void DrawTo(platform::DeviceContext dc);
   void PaintTo(platform::Canvas canvas);
+  // The same into the caller's pixels (a video frame of the area's size), one copy.
+  void CopyPictureTo(platform::PixelBuffer& target);
 
   // Where the fans are drawn in the area, one square each: all a turn changes in the picture.
   // None without a scene.

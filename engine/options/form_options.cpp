@@ -17,6 +17,10 @@ namespace {
 const FontSpec kTahoma{u"Tahoma", 11, false, false};
 const FontSpec kArialBlack{u"Arial Black", 15, true, true};
 
+// The track bars offer the kept parameters' ranges.
+constexpr const TParametrKey& kBackground = ParametrKey(&TParametrs::Background);
+constexpr const TParametrKey& kSpeed = ParametrKey(&TParametrs::Speed);
+
 Rect At(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
@@ -27,9 +31,10 @@ TFormOptions::TFormOptions(TServices services)
     : FControls([this] { Invalidate(); }),
       sSkinProvider1(sSkinManager1, [this] { Invalidate(); }),
       sLabel3(FControls, At(16, 8, 56, 13), u"Background", kTahoma),
-      sTrackBar2(FControls, At(8, 24, 120, 31), 0, 9, 0),
+      sTrackBar2(FControls, At(8, 24, 120, 31), kBackground.Least, kBackground.Most,
+                 kBackground.Default),
       sLabel1(FControls, At(16, 61, 30, 13), u"Speed", kTahoma),
-      sTrackBar1(FControls, At(8, 80, 209, 23), 10, 30, 10),
+      sTrackBar1(FControls, At(8, 80, 209, 23), kSpeed.Least, kSpeed.Most, kSpeed.Default),
       sLabel2(FControls, At(144, 8, 18, 13), u"Fan", kTahoma),
       sRadioButton1(FControls, At(143, 27, 20, 20)),
       sRadioButton2(FControls, At(168, 27, 20, 20)),

@@ -1,6 +1,7 @@
 #include "engine/renderer/fans.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/errors.h"
@@ -98,6 +99,18 @@ void TFans::DrawTo(platform::DeviceContext ADC) {
 void TFans::PaintTo(platform::Canvas ACanvas) {
   if (!ShowPending()) return;
   platform::PaintSurface(ACanvas, FCacheBmp.DC(), FCacheBmp.Width(), FCacheBmp.Height());
+}
+
+void TFans::CopyTo(platform::PixelBuffer& ATarget) {
+  if (!ShowPending()) return;
+  const int width = std::min(ATarget.Width(), FCacheBmp.Width());
+  const int height = std::min(ATarget.Height(), FCacheBmp.Height());
+  if (width <= 0 || height <= 0) return;
+  // The cache's own memory, read in place.
+  platform::EditPixels(FCacheBmp.DC(), 0, 0, width, height, [&](platform::PixelBuffer& picture) {
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(platform::Pixel32);
+    for (int y = 0; y < height; ++y) std::memcpy(ATarget.Row(y), picture.Row(y), rowBytes);
+  });
 }
 
 bool TFans::ShowPending() {

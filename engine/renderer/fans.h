@@ -63,6 +63,9 @@ class TFans {
   void DrawTo(platform::DeviceContext ADC);
   // The same onto a current player's canvas: the whole cache painted once at the canvas's origin.
   void PaintTo(platform::Canvas ACanvas);
+  // The same into pixels of the caller's (a video frame): the cache copied row by row where both
+  // overlap, with nothing between.
+  void CopyTo(platform::PixelBuffer& ATarget);
 
   // Writing an index reloads the images and rebuilds, unless the scene already has that skin:
   // then only the cache goes back to the background, so the next UpdateFan draws both fans.

@@ -19,5 +19,7 @@ std::int32_t LevelOfPeak(float peak);
 // first channel, the right one from the second; a mono block drives both. Of more than two
 // channels the first two (front left and right) count. No channels give silence.
 ChannelLevels PeakLevels(const float* interleaved, std::size_t frames, int channels);
+// The same of 16-bit samples, full scale at 32768.
+ChannelLevels PeakLevels(const std::int16_t* interleaved, std::size_t frames, int channels);
 
 }  // namespace vf::audio

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -31,6 +32,29 @@ TEST(PeakLevels, TakeTheFirstTwoChannelsAndDriveBothFromMono) {
   for (const auto& c : cases) {
     const auto frames =
         c.channels > 0 ? c.samples.size() / static_cast<std::size_t>(c.channels) : 1;
+    const ChannelLevels levels = PeakLevels(c.samples.data(), frames, c.channels);
+    EXPECT_EQ(levels.L, c.expected.L) << c.what;
+    EXPECT_EQ(levels.R, c.expected.R) << c.what;
+  }
+}
+
+TEST(PeakLevels, SixteenBitSamplesReachFullScaleAtEitherEnd) {
+  const struct {
+    const char* what;
+    std::vector<std::int16_t> samples;
+    int channels;
+    ChannelLevels expected;
+  } cases[] = {
+      {"stereo, left loud", {16384, 0, -26214, 328}, 2, {80, 1}},
+      {"the most negative sample is full scale", {-32768, 32767}, 2, {100, 100}},
+      {"mono drives both", {-8192}, 1, {25, 25}},
+      {"eight channels: front left and right",
+       {3277, 6554, 32767, 32767, 32767, 32767, 32767, 32767},
+       8,
+       {10, 20}},
+  };
+  for (const auto& c : cases) {
+    const auto frames = c.samples.size() / static_cast<std::size_t>(c.channels);
     const ChannelLevels levels = PeakLevels(c.samples.data(), frames, c.channels);
     EXPECT_EQ(levels.L, c.expected.L) << c.what;
     EXPECT_EQ(levels.R, c.expected.R) << c.what;

@@ -1,0 +1,285 @@
+#include "players/gstreamer/fan_element.h"
+
+#include <gst/audio/audio.h>
+#include <gst/pbutils/gstaudiovisualizer.h>
+#include <gst/video/video.h>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "engine/fan_engine.h"
+#include "engine/parametrs.h"
+#include "engine/renderer/fan_layout.h"
+#include "players/audio/levels.h"
+#include "players/gstreamer/stream_clock.h"
+
+namespace vf::gst {
+
+namespace {
+
+GST_DEBUG_CATEGORY_STATIC(fan_debug);
+#define GST_CAT_DEFAULT fan_debug
+
+// What the element keeps beside the base class's record.
+struct ElementState {
+  // The properties: set from any thread, taken by the streaming thread at its next frame.
+  std::mutex lock;
+  TParametrs parametrs = kDefaultParametrs;
+  bool parametrsChanged = false;
+
+  // The streaming thread's.
+  std::unique_ptr<TFanEngine> engine;
+  TStreamClock clock;
+  GstPadEventFunction baseSourceEvent = nullptr;
+};
+
+struct FanElement {
+  GstAudioVisualizer parent;
+  ElementState* state;
+};
+
+struct FanElementClass {
+  GstAudioVisualizerClass parent;
+};
+
+GstAudioVisualizerClass* parentClass = nullptr;
+
+FanElement* Self(gpointer object) { return static_cast<FanElement*>(object); }
+
+// The audio the engine reads: 16-bit or float samples, interleaved, up to eight channels.
+GstStaticPadTemplate sinkTemplate = GST_STATIC_PAD_TEMPLATE(
+    "sink", GST_PAD_SINK, GST_PAD_ALWAYS,
+    GST_STATIC_CAPS("audio/x-raw, format = (string) { " GST_AUDIO_NE(S16) ", " GST_AUDIO_NE(
+        F32) " }, layout = (string) interleaved, rate = (int) [ 8000, 192000 ], channels = (int) "
+             "[ 1, 8 ]"));
+
+// The engine's own pixels: blue, green, red and a byte unused, so a frame is one copy.
+GstStaticPadTemplate sourceTemplate =
+    GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS,
+                            GST_STATIC_CAPS("video/x-raw, format = (string) BGRx, width = (int) [ "
+                                            "1, MAX ], height = (int) [ 1, MAX ], framerate = "
+                                            "(fraction) [ 1/1, MAX ]"));
+
+// Property ids are 1 + the parameter's place in the kept table.
+constexpr guint PropertyId(std::size_t place) { return static_cast<guint>(place + 1); }
+const TParametrKey* KeyOf(guint id) {
+  if (id == 0 || id > std::size(kParametrKeys)) return nullptr;
+  return &kParametrKeys[id - 1];
+}
+
+std::string PropertyName(const TParametrKey& key) {
+  std::string name;
+  for (const char16_t c : key.Name) name += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+  return name;
+}
+
+const char* PropertyBlurb(const TParametrKey& key) {
+  if (key.Field == &TParametrs::Fan) return "The fan skin";
+  if (key.Field == &TParametrs::Background) return "The background behind the fans";
+  return "How fast the fans turn for the same loudness";
+}
+
+void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+  const TParametrKey* key = KeyOf(id);
+  if (key == nullptr) {
+    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+    return;
+  }
+  ElementState& state = *Self(object)->state;
+  const std::lock_guard hold(state.lock);
+  state.parametrs.*key->Field = g_value_get_int(value);
+  state.parametrsChanged = true;
+}
+
+void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+  const TParametrKey* key = KeyOf(id);
+  if (key == nullptr) {
+    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+    return;
+  }
+  ElementState& state = *Self(object)->state;
+  const std::lock_guard hold(state.lock);
+  g_value_set_int(value, state.parametrs.*key->Field);
+}
+
+// The parameters set since the last frame, for the scene to take.
+bool TakeParametrs(ElementState& state, TParametrs& parametrs) {
+  const std::lock_guard hold(state.lock);
+  parametrs = state.parametrs;
+  const bool changed = state.parametrsChanged;
+  state.parametrsChanged = false;
+  return changed;
+}
+
+// Nothing of ours may unwind into GStreamer's C code: a failure is the element's error.
+template <typename Work>
+bool Guarded(GstAudioVisualizer* scope, Work work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    GST_ELEMENT_ERROR(scope, RESOURCE, NO_SPACE_LEFT, ("Vindelux Fan: out of memory"), (nullptr));
+  } catch (const std::exception& failure) {
+    GST_ELEMENT_ERROR(scope, LIBRARY, FAILED, ("Vindelux Fan: %s", failure.what()), (nullptr));
+  }
+  return false;
+}
+
+gboolean Setup(GstAudioVisualizer* scope) {
+  ElementState& state = *Self(scope)->state;
+  const int width = GST_VIDEO_INFO_WIDTH(&scope->vinfo);
+  const int height = GST_VIDEO_INFO_HEIGHT(&scope->vinfo);
+  if (!IsAreaWithinLimit(width, height)) {
+    GST_ELEMENT_ERROR(scope, CORE, NEGOTIATION,
+                      ("Vindelux Fan: a picture of %d x %d is refused: %s", width, height,
+                       kAreaRefused),
+                      (nullptr));
+    return FALSE;
+  }
+  return Guarded(scope, [&] {
+    if (!state.engine) {
+      state.engine = std::make_unique<TFanEngine>();
+      TParametrs parametrs;
+      TakeParametrs(state, parametrs);
+      state.engine->SetParametrs(parametrs);
+    }
+    state.engine->RestartFrames();
+    state.engine->SetSize(width, height);
+    state.engine->MakeScene();
+  });
+}
+
+audio::ChannelLevels LevelsOf(GstAudioVisualizer* scope, GstBuffer* audio) {
+  GstMapInfo map;
+  if (!gst_buffer_map(audio, &map, GST_MAP_READ)) return {};
+  const int channels = GST_AUDIO_INFO_CHANNELS(&scope->ainfo);
+  const int frameBytes = GST_AUDIO_INFO_BPF(&scope->ainfo);
+  const std::size_t frames = frameBytes > 0 ? map.size / static_cast<std::size_t>(frameBytes) : 0;
+  audio::ChannelLevels levels;
+  if (GST_AUDIO_INFO_FORMAT(&scope->ainfo) == GST_AUDIO_FORMAT_F32)
+    levels = audio::PeakLevels(reinterpret_cast<const float*>(map.data), frames, channels);
+  else
+    levels = audio::PeakLevels(reinterpret_cast<const std::int16_t*>(map.data), frames, channels);
+  gst_buffer_unmap(audio, &map);
+  return levels;
+}
+
+gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* video) {
+  ElementState& state = *Self(scope)->state;
+  if (!state.engine) return FALSE;
+  // The frame's span of the stream: where its audio starts, for as long as a frame lasts.
+  GstClockTime start = GST_BUFFER_PTS(video->buffer);
+  GstClockTime duration = GST_BUFFER_DURATION(video->buffer);
+  if (!GST_CLOCK_TIME_IS_VALID(start)) start = state.clock.LastEnd();
+  if (!GST_CLOCK_TIME_IS_VALID(duration)) duration = 0;
+  return Guarded(scope, [&] {
+    TFanEngine& engine = *state.engine;
+    const audio::ChannelLevels levels = LevelsOf(scope, audio);
+    engine.TakeLevels(levels.L, levels.R);
+    for (std::uint32_t due = state.clock.TicksDue(start, start + duration); due > 0; --due)
+      engine.Tick();
+    TParametrs parametrs;
+    if (TakeParametrs(state, parametrs)) engine.ShowParametrs(parametrs, true);
+    platform::PixelBuffer pixels = platform::PixelBuffer::Wrap(
+        GST_VIDEO_FRAME_PLANE_DATA(video, 0), GST_VIDEO_FRAME_WIDTH(video),
+        GST_VIDEO_FRAME_HEIGHT(video), GST_VIDEO_FRAME_PLANE_STRIDE(video, 0));
+    engine.CopyPictureTo(pixels);
+  });
+}
+
+// Late frames are drawn all the same: skipping one would skip its audio's levels, and the frames
+// after it would differ from a run that kept up. The fans cost far less than real time.
+gboolean SourceEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
+  if (GST_EVENT_TYPE(event) == GST_EVENT_QOS) {
+    gst_event_unref(event);
+    return TRUE;
+  }
+  return Self(parent)->state->baseSourceEvent(pad, parent, event);
+}
+
+GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition) {
+  ElementState& state = *Self(element)->state;
+  // A new stream counts its ticks from its own first frame.
+  if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) state.clock.Restart();
+  const GstStateChangeReturn result =
+      GST_ELEMENT_CLASS(parentClass)->change_state(element, transition);
+  switch (transition) {
+    case GST_STATE_CHANGE_PAUSED_TO_READY:
+      // Streaming has stopped: the scene and its images go until the next negotiation.
+      state.engine.reset();
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+void Finalize(GObject* object) {
+  delete Self(object)->state;
+  G_OBJECT_CLASS(parentClass)->finalize(object);
+}
+
+void InitInstance(GTypeInstance* instance, gpointer) {
+  FanElement* self = Self(instance);
+  self->state = new ElementState;
+  // The picture is the fans as drawn, not shaded over the frame before.
+  g_object_set(instance, "shader", GST_AUDIO_VISUALIZER_SHADER_NONE, nullptr);
+  GstPad* source = gst_element_get_static_pad(GST_ELEMENT(instance), "src");
+  self->state->baseSourceEvent = GST_PAD_EVENTFUNC(source);
+  gst_pad_set_event_function(source, SourceEvent);
+  gst_object_unref(source);
+}
+
+void InitClass(gpointer klass, gpointer) {
+  parentClass = static_cast<GstAudioVisualizerClass*>(g_type_class_peek_parent(klass));
+  auto* objectClass = G_OBJECT_CLASS(klass);
+  objectClass->set_property = SetProperty;
+  objectClass->get_property = GetProperty;
+  objectClass->finalize = Finalize;
+  for (std::size_t place = 0; place < std::size(kParametrKeys); ++place) {
+    const TParametrKey& key = kParametrKeys[place];
+    const std::string name = PropertyName(key);
+    g_object_class_install_property(
+        objectClass, PropertyId(place),
+        g_param_spec_int(name.c_str(), name.c_str(), PropertyBlurb(key), key.Least, key.Most,
+                         key.Default,
+                         static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                                  GST_PARAM_MUTABLE_PLAYING)));
+  }
+  auto* elementClass = GST_ELEMENT_CLASS(klass);
+  elementClass->change_state = ChangeState;
+  gst_element_class_set_static_metadata(
+      elementClass, "Vindelux Fan", "Visualization",
+      "Spinning fans that turn faster as the music gets louder",
+      "The Vindelux Fan developers");
+  gst_element_class_add_static_pad_template(elementClass, &sinkTemplate);
+  gst_element_class_add_static_pad_template(elementClass, &sourceTemplate);
+  auto* scopeClass = static_cast<GstAudioVisualizerClass*>(klass);
+  scopeClass->setup = Setup;
+  scopeClass->render = Render;
+}
+
+}  // namespace
+
+GType FanElementType() {
+  static const GType type = [] {
+    GST_DEBUG_CATEGORY_INIT(fan_debug, kElementName, 0, "Vindelux Fan");
+    GTypeInfo info{};
+    info.class_size = sizeof(FanElementClass);
+    info.class_init = InitClass;
+    info.instance_size = sizeof(FanElement);
+    info.instance_init = InitInstance;
+    return g_type_register_static(GST_TYPE_AUDIO_VISUALIZER, "VindeluxFan", &info,
+                                  static_cast<GTypeFlags>(0));
+  }();
+  return type;
+}
+
+bool RegisterFanElement(GstPlugin* plugin) {
+  return gst_element_register(plugin, kElementName, GST_RANK_NONE, FanElementType()) == TRUE;
+}
+
+}  // namespace vf::gst
