@@ -8,12 +8,14 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "engine/fan_engine.h"
 #include "engine/parametrs.h"
 #include "engine/renderer/fan_layout.h"
 #include "players/audio/levels.h"
+#include "players/gstreamer/frame_grid.h"
 #include "players/gstreamer/stream_clock.h"
 
 namespace vf::gst {
@@ -32,7 +34,13 @@ struct ElementState {
 
   // The streaming thread's.
   std::unique_ptr<TFanEngine> engine;
+  TFrameGrid grid;
   TStreamClock clock;
+  // The render just made, as the source pad's probe sees it pushed next: a repeat to drop, or a
+  // frame to stamp with its grid time.
+  GstBuffer* repeat = nullptr;
+  GstBuffer* shown = nullptr;
+  GstClockTime shownAt = GST_CLOCK_TIME_NONE;
   GstPadEventFunction baseSourceEvent = nullptr;
 };
 
@@ -133,10 +141,10 @@ gboolean Setup(GstAudioVisualizer* scope) {
   const int width = GST_VIDEO_INFO_WIDTH(&scope->vinfo);
   const int height = GST_VIDEO_INFO_HEIGHT(&scope->vinfo);
   if (!IsAreaWithinLimit(width, height)) {
-    GST_ELEMENT_ERROR(scope, CORE, NEGOTIATION,
-                      ("Vindelux Fan: a picture of %d x %d is refused: %s", width, height,
-                       kAreaRefused),
-                      (nullptr));
+    GST_ELEMENT_ERROR(
+        scope, CORE, NEGOTIATION,
+        ("Vindelux Fan: a picture of %d x %d is refused: %s", width, height, kAreaRefused),
+        (nullptr));
     return FALSE;
   }
   return Guarded(scope, [&] {
@@ -173,8 +181,19 @@ gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* vide
   // The frame's span of the stream: where its audio starts, for as long as a frame lasts.
   GstClockTime start = GST_BUFFER_PTS(video->buffer);
   GstClockTime duration = GST_BUFFER_DURATION(video->buffer);
-  if (!GST_CLOCK_TIME_IS_VALID(start)) start = state.clock.LastEnd();
   if (!GST_CLOCK_TIME_IS_VALID(duration)) duration = 0;
+  if (GST_CLOCK_TIME_IS_VALID(start)) {
+    const std::optional<std::uint64_t> place = state.grid.Place(start, duration);
+    if (!place) {
+      state.repeat = video->buffer;
+      return TRUE;
+    }
+    start = *place;
+    state.shown = video->buffer;
+    state.shownAt = start;
+  } else {
+    start = state.clock.LastEnd();
+  }
   return Guarded(scope, [&] {
     TFanEngine& engine = *state.engine;
     const audio::ChannelLevels levels = LevelsOf(scope, audio);
@@ -190,6 +209,23 @@ gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* vide
   });
 }
 
+// A render's buffer on its way out: a repeat is dropped, a frame stamped with its grid time.
+GstPadProbeReturn SourceBuffer(GstPad*, GstPadProbeInfo* info, gpointer element) {
+  ElementState& state = *Self(element)->state;
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  if (buffer == state.repeat) {
+    state.repeat = nullptr;
+    return GST_PAD_PROBE_DROP;
+  }
+  if (buffer == state.shown) {
+    state.shown = nullptr;
+    buffer = gst_buffer_make_writable(buffer);
+    GST_BUFFER_PTS(buffer) = state.shownAt;
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  }
+  return GST_PAD_PROBE_OK;
+}
+
 // Late frames are drawn all the same: skipping one would skip its audio's levels, and the frames
 // after it would differ from a run that kept up. The fans cost far less than real time.
 gboolean SourceEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
@@ -203,7 +239,10 @@ gboolean SourceEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
 GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition) {
   ElementState& state = *Self(element)->state;
   // A new stream counts its ticks from its own first frame.
-  if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) state.clock.Restart();
+  if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
+    state.grid.Restart();
+    state.clock.Restart();
+  }
   const GstStateChangeReturn result =
       GST_ELEMENT_CLASS(parentClass)->change_state(element, transition);
   switch (transition) {
@@ -211,8 +250,7 @@ GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition)
       // Streaming has stopped: the scene and its images go until the next negotiation.
       state.engine.reset();
       break;
-    default:
-      break;
+    default: break;
   }
   return result;
 }
@@ -230,6 +268,7 @@ void InitInstance(GTypeInstance* instance, gpointer) {
   GstPad* source = gst_element_get_static_pad(GST_ELEMENT(instance), "src");
   self->state->baseSourceEvent = GST_PAD_EVENTFUNC(source);
   gst_pad_set_event_function(source, SourceEvent);
+  gst_pad_add_probe(source, GST_PAD_PROBE_TYPE_BUFFER, SourceBuffer, self, nullptr);
   gst_object_unref(source);
 }
 
@@ -241,20 +280,19 @@ void InitClass(gpointer klass, gpointer) {
   objectClass->finalize = Finalize;
   for (std::size_t place = 0; place < std::size(kParametrKeys); ++place) {
     const TParametrKey& key = kParametrKeys[place];
-    const std::string name = PropertyName(key);
+    // Interned: a property's name and nick are kept, not copied.
+    const char* name = g_intern_string(PropertyName(key).c_str());
     g_object_class_install_property(
         objectClass, PropertyId(place),
-        g_param_spec_int(name.c_str(), name.c_str(), PropertyBlurb(key), key.Least, key.Most,
-                         key.Default,
+        g_param_spec_int(name, name, PropertyBlurb(key), key.Least, key.Most, key.Default,
                          static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
                                                   GST_PARAM_MUTABLE_PLAYING)));
   }
   auto* elementClass = GST_ELEMENT_CLASS(klass);
   elementClass->change_state = ChangeState;
-  gst_element_class_set_static_metadata(
-      elementClass, "Vindelux Fan", "Visualization",
-      "Spinning fans that turn faster as the music gets louder",
-      "The Vindelux Fan developers");
+  gst_element_class_set_static_metadata(elementClass, "Vindelux Fan", "Visualization",
+                                        "Spinning fans that turn faster as the music gets louder",
+                                        "The Vindelux Fan developers");
   gst_element_class_add_static_pad_template(elementClass, &sinkTemplate);
   gst_element_class_add_static_pad_template(elementClass, &sourceTemplate);
   auto* scopeClass = static_cast<GstAudioVisualizerClass*>(klass);

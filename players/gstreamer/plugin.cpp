@@ -11,6 +11,5 @@ gboolean InitPlugin(GstPlugin* plugin) { return vf::gst::RegisterFanElement(plug
 
 #define PACKAGE "vindelux-fan"
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, vindeluxfan,
-                  "Spinning fans that turn faster as the music gets louder", InitPlugin,
-                  VF_VERSION, "MIT/X11", "Vindelux Fan",
-                  "file:///usr/share/doc/vindelux-fan-gstreamer/")
+                  "Spinning fans that turn faster as the music gets louder", InitPlugin, VF_VERSION,
+                  "MIT/X11", "Vindelux Fan", "file:///usr/share/doc/vindelux-fan-gstreamer/")
