@@ -14,9 +14,17 @@ common=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev googletest)
 fonts=(fonts-wine fonts-dejavu-core fonts-dejavu-extra)
 # The Audacious plug-ins build against the player's headers and both of its toolkits.
 audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev)
+# The GStreamer element and the export command build against GStreamer's own headers.
+gstreamer_dev=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
+# What their tests and the export run: the command-line tools, decoders, the H.264, AAC, VP8 and
+# Opus encoders and the MP4 and Matroska muxers.
+gstreamer=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+           gstreamer1.0-plugins-ugly gstreamer1.0-libav)
+# GStreamer's own visualisations, measured beside ours.
+gstreamer_peers=(gstreamer1.0-plugins-good gstreamer1.0-plugins-bad)
 # cairo: the canvas of the current player's Linux build, and the Audacious plug-ins' drawing.
 linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${audacious_dev[@]}"
-       "${fonts[@]}")
+       "${gstreamer_dev[@]}" "${fonts[@]}")
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
 desktop=(desktop-file-utils)
@@ -47,7 +55,7 @@ for lane in "$@"; do
   case "$lane" in
     linux|linux-asan|linux-tsan)
       wanted+=("${linux[@]}" "${display[@]}" "${display_linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${sound_server[@]}"
-               "${desktop[@]}" "${player[@]}" "${format[@]}") ;;
+               "${desktop[@]}" "${player[@]}" "${format[@]}" "${gstreamer[@]}") ;;
     main) wanted+=("${linux[@]}") ;;
     package) wanted+=("${linux[@]}" "${deb[@]}" "${linux_zip[@]}" "${windows[@]}") ;;
     win64) wanted+=("${windows[@]}" "${wine64[@]}" "${display[@]}") ;;
@@ -56,7 +64,7 @@ for lane in "$@"; do
       # Only where 32-bit programs run: elsewhere the lane checks the DLL's file without running it.
       if bash "$here/can-run-i386.sh"; then wanted+=("${wine32[@]}" "${display[@]}"); fi
       ;;
-    bench) wanted+=(python3) ;;
+    bench) wanted+=(python3 "${gstreamer[@]}" "${gstreamer_peers[@]}") ;;
     tools) ;;
     fuzz) wanted+=("${fuzz[@]}") ;;
     *) echo "unknown lane: $lane" >&2; exit 2 ;;
