@@ -17,9 +17,9 @@ audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev)
 # The GStreamer element and the export command build against GStreamer's own headers.
 gstreamer_dev=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 # What their tests and the export run: the command-line tools, decoders, the H.264, AAC, VP8 and
-# Opus encoders and the MP4 and Matroska muxers.
+# Opus encoders and the MP4 and Matroska muxers; gst-discoverer-1.0 reads the exports back.
 gstreamer=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-           gstreamer1.0-plugins-ugly gstreamer1.0-libav)
+           gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-plugins-base-apps)
 # GStreamer's own visualisations, measured beside ours.
 gstreamer_peers=(gstreamer1.0-plugins-good gstreamer1.0-plugins-bad)
 # cairo: the canvas of the current player's Linux build, and the Audacious plug-ins' drawing.
