@@ -253,6 +253,7 @@ bool RunExport(const TExportJob& job, GMainLoop* loop, TProgressLine& progress,
     // The last frame may end short of the audio by less than a frame: the end is the whole.
     TProgress last = Progress(run);
     if (last.total) last.done = *last.total;
+    last.complete = true;
     progress.Update(last);
   }
   progress.Finish();

@@ -29,8 +29,11 @@ std::string FormatProgress(const TProgress& progress) {
   const double speed = progress.elapsedSeconds > 0.0 ? done / progress.elapsedSeconds : 0.0;
   char speedText[32];
   std::snprintf(speedText, sizeof speedText, "%.1fx", speed);
-  if (!progress.total || *progress.total == 0) return Clock(done) + " done  " + speedText;
+  if (!progress.complete && (!progress.total || *progress.total == 0))
+    return Clock(done) + " done  " + speedText;
 
+  if (progress.complete)
+    return "100%  " + std::string(speedText) + "  took " + Clock(progress.elapsedSeconds);
   const double total = static_cast<double>(*progress.total) / kNanosecondsPerSecond;
   const double fraction = std::clamp(done / total, 0.0, 1.0);
   char percent[16];

@@ -13,9 +13,11 @@ struct TProgress {
   std::uint64_t done = 0;
   std::optional<std::uint64_t> total;  // unknown until the input says
   double elapsedSeconds = 0.0;         // real time since the export started
+  bool complete = false;               // the whole stream is written
 };
 
-// " 42%  2.4x  0:37 left", or "0:12 done  2.4x" while the total is unknown.
+// " 42%  2.4x  0:37 left", "0:12 done  2.4x" while the total is unknown, "100%  2.4x  took 1:15"
+// at the end.
 std::string FormatProgress(const TProgress& progress);
 
 // One line on standard error, rewritten in place; only where standard error is a terminal.
