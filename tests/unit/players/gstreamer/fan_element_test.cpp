@@ -57,8 +57,9 @@ struct AudioFormat {
   int rate = 44100;
 
   std::string Caps() const {
-    return "audio/x-raw,format=" + std::string(format) + ",layout=interleaved,rate=" +
-           std::to_string(rate) + ",channels=" + std::to_string(channels) +
+    return "audio/x-raw,format=" + std::string(format) +
+           ",layout=interleaved,rate=" + std::to_string(rate) +
+           ",channels=" + std::to_string(channels) +
            (channels > 2 ? ",channel-mask=(bitmask)0" : "");
   }
   // `frames` frames of the signal, stamped from `first`: the first two channels carry it, the
@@ -73,14 +74,15 @@ struct AudioFormat {
     for (std::size_t frame = 0; frame < frames; ++frame) {
       for (int channel = 0; channel < channels; ++channel) {
         const double value = channel < 2 ? signal(first + frame, channel) : 0.0;
-        const std::size_t at = (frame * static_cast<std::size_t>(channels) +
-                                static_cast<std::size_t>(channel)) *
-                               sampleBytes;
+        const std::size_t at =
+            (frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)) *
+            sampleBytes;
         if (isFloat) {
           const auto sample = static_cast<float>(value);
           std::memcpy(map.data + at, &sample, 4);
         } else {
-          const auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
+          const auto sample =
+              static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
           std::memcpy(map.data + at, &sample, 2);
         }
       }
@@ -323,7 +325,8 @@ struct PipelineRun {
   std::string error;
 };
 
-PipelineRun RunPipeline(const Signal& signal, double seconds, bool synchronised, const VideoFormat& video) {
+PipelineRun RunPipeline(const Signal& signal, double seconds, bool synchronised,
+                        const VideoFormat& video) {
   const AudioFormat audio{"S16LE", 2, 44100};
   const std::string description = "appsrc name=source format=time caps=\"" + audio.Caps() +
                                   "\" ! vindeluxfan ! " + video.Caps() +
@@ -342,8 +345,9 @@ PipelineRun RunPipeline(const Signal& signal, double seconds, bool synchronised,
   // The audio in blocks of 1024 frames, as a decoder hands it.
   const auto frames = static_cast<std::size_t>(seconds * audio.rate);
   for (std::size_t first = 0; first < frames; first += 1024)
-    gst_app_src_push_buffer(GST_APP_SRC(source),
-                            audio.Buffer(signal, first, std::min<std::size_t>(1024, frames - first)));
+    gst_app_src_push_buffer(
+        GST_APP_SRC(source),
+        audio.Buffer(signal, first, std::min<std::size_t>(1024, frames - first)));
   gst_app_src_end_of_stream(GST_APP_SRC(source));
   // Every frame until the end of the stream, or the error that ends it.
   while (GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink))) {
