@@ -60,12 +60,8 @@ bool Readable(const std::string& path, std::string& error) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Export(int argc, char** argv) {
   using namespace vf::fanexport;
-  // GStreamer takes its own options (--gst-debug and the like) out of the command line first.
-  gst_init(&argc, &argv);
   TExportOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error))
@@ -122,5 +118,16 @@ int main(int argc, char** argv) {
     }
   }
   g_main_loop_unref(loop);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // GStreamer takes its own options (--gst-debug and the like) out of the command line first.
+  gst_init(&argc, &argv);
+  const int status = Export(argc, argv);
+  // Everything GStreamer holds is let go, so that a leak checker sees only real leaks.
+  gst_deinit();
   return status;
 }
