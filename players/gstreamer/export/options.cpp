@@ -91,8 +91,14 @@ bool ParseOptions(int argc, char** argv, TExportOptions& options, std::string& e
       // --name VALUE or --name=VALUE
       std::string_view name = argument;
       std::string_view value;
-      if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-        name = argument.substr(0, equals);
+      const std::size_t equals = argument.find('=');
+      if (equals != std::string_view::npos) name = argument.substr(0, equals);
+      if (name != "--size" && name != "--fps" && name != "--fan" && name != "--background" &&
+          name != "--speed") {
+        error = "unknown option " + std::string(name);
+        return false;
+      }
+      if (equals != std::string_view::npos) {
         value = argument.substr(equals + 1);
       } else if (i + 1 < argc) {
         value = argv[++i];
@@ -100,7 +106,7 @@ bool ParseOptions(int argc, char** argv, TExportOptions& options, std::string& e
         error = std::string(name) + " needs a value";
         return false;
       }
-      bool parsed = false;
+      bool parsed;
       if (name == "--size") {
         parsed = ParseSize(value, options, error);
       } else if (name == "--fps") {
@@ -109,10 +115,8 @@ bool ParseOptions(int argc, char** argv, TExportOptions& options, std::string& e
         parsed = ParseParametr(name, value, &TParametrs::Fan, options.fan, error);
       } else if (name == "--background") {
         parsed = ParseParametr(name, value, &TParametrs::Background, options.background, error);
-      } else if (name == "--speed") {
-        parsed = ParseParametr(name, value, &TParametrs::Speed, options.speed, error);
       } else {
-        error = "unknown option " + std::string(name);
+        parsed = ParseParametr(name, value, &TParametrs::Speed, options.speed, error);
       }
       if (!parsed) return false;
       continue;
