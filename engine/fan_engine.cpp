@@ -58,18 +58,20 @@ void TFanEngine::PaintTo(platform::Canvas canvas) {
   if (Update()) FFans->PaintTo(canvas);
 }
 
-void TFanEngine::CopyPictureTo(platform::PixelBuffer& target) {
-  if (Update()) FFans->CopyTo(target);
+void TFanEngine::CopyPictureTo(platform::PixelBuffer& target,
+                               std::span<const platform::Rect> only) {
+  if (Update()) FFans->CopyTo(target, only);
 }
 
-std::vector<platform::Rect> TFanEngine::FanSquares() const {
-  std::vector<platform::Rect> squares;
+TFanEngine::TFanSquares TFanEngine::FanSquares() const {
+  TFanSquares squares;
   if (FFans == nullptr) return squares;
   for (const TFans::TBitmapFrame* position :
        {&FFans->BitmapFrames().Frame1, &FFans->BitmapFrames().Frame2}) {
     if (position->Pos.X == -1 || position->Width <= 0 || position->Height <= 0) continue;
-    squares.push_back({position->Pos.X, position->Pos.Y, position->Pos.X + position->Width,
-                       position->Pos.Y + position->Height});
+    squares.Rects[squares.Count++] = {position->Pos.X, position->Pos.Y,
+                                      position->Pos.X + position->Width,
+                                      position->Pos.Y + position->Height};
   }
   return squares;
 }

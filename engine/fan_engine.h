@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/animation_state.h"
@@ -60,12 +62,18 @@ class TFanEngine {
   // scene.
   void DrawTo(platform::DeviceContext dc);
   void PaintTo(platform::Canvas canvas);
-  // The same into the caller's pixels (a video frame of the area's size), one copy.
-  void CopyPictureTo(platform::PixelBuffer& target);
+  // The same into the caller's pixels (a video frame, a view's picture): one copy of the whole
+  // picture, or of the given rectangles alone where only they changed.
+  void CopyPictureTo(platform::PixelBuffer& target, std::span<const platform::Rect> only = {});
 
   // Where the fans are drawn in the area, one square each: all a turn changes in the picture.
-  // None without a scene.
-  std::vector<platform::Rect> FanSquares() const;
+  // None without a scene. Kept by value: asking at every picture costs no allocation.
+  struct TFanSquares {
+    std::array<platform::Rect, 2> Rects{};
+    std::size_t Count = 0;
+    std::span<const platform::Rect> View() const { return {Rects.data(), Count}; }
+  };
+  TFanSquares FanSquares() const;
 
   const TFans* Fans() const { return FFans.get(); }
   TAnimationState& Animation() { return FAnimation; }

@@ -101,15 +101,24 @@ void TFans::PaintTo(platform::Canvas ACanvas) {
   platform::PaintSurface(ACanvas, FCacheBmp.DC(), FCacheBmp.Width(), FCacheBmp.Height());
 }
 
-void TFans::CopyTo(platform::PixelBuffer& ATarget) {
+void TFans::CopyTo(platform::PixelBuffer& ATarget, std::span<const platform::Rect> AOnly) {
   if (!ShowPending()) return;
   const int width = std::min(ATarget.Width(), FCacheBmp.Width());
   const int height = std::min(ATarget.Height(), FCacheBmp.Height());
   if (width <= 0 || height <= 0) return;
+  const platform::Rect whole{0, 0, width, height};
   // The cache's own memory, read in place.
   platform::EditPixels(FCacheBmp.DC(), 0, 0, width, height, [&](platform::PixelBuffer& picture) {
-    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(platform::Pixel32);
-    for (int y = 0; y < height; ++y) std::memcpy(ATarget.Row(y), picture.Row(y), rowBytes);
+    auto copy = [&](const platform::Rect& wanted) {
+      const int left = std::max(wanted.Left, whole.Left);
+      const int right = std::min(wanted.Right, whole.Right);
+      if (left >= right) return;
+      const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(platform::Pixel32);
+      for (int y = std::max(wanted.Top, whole.Top); y < std::min(wanted.Bottom, whole.Bottom); ++y)
+        std::memcpy(ATarget.Row(y) + left, picture.Row(y) + left, rowBytes);
+    };
+    if (AOnly.empty()) copy(whole);
+    for (const platform::Rect& wanted : AOnly) copy(wanted);
   });
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 #include "engine/renderer/fan_background.h"
 #include "engine/renderer/fan_frames.h"
 #include "engine/renderer/fan_layers.h"
@@ -64,8 +66,8 @@ class TFans {
   // The same onto a current player's canvas: the whole cache painted once at the canvas's origin.
   void PaintTo(platform::Canvas ACanvas);
   // The same into pixels of the caller's (a video frame): the cache copied row by row where both
-  // overlap, with nothing between.
-  void CopyTo(platform::PixelBuffer& ATarget);
+  // overlap, with nothing between; only the given rectangles of it when there are any.
+  void CopyTo(platform::PixelBuffer& ATarget, std::span<const platform::Rect> AOnly = {});
 
   // Writing an index reloads the images and rebuilds, unless the scene already has that skin:
   // then only the cache goes back to the background, so the next UpdateFan draws both fans.

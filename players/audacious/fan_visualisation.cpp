@@ -86,17 +86,17 @@ void FanVisualisation::Pump() {
 }
 
 void FanVisualisation::SetArea(int width, int height) {
-  if (!FEngine || (width == FArea.Width() && height == FArea.Height())) return;
+  if (!FEngine || (width == FPicture.Width() && height == FPicture.Height())) return;
   // Refused before anything changes: the picture stays at the last good size.
   if (!vf::IsAreaWithinLimit(width, height)) {
     AUDERR("Vindelux Fan: %s\n", vf::kAreaRefused);
     return;
   }
   try {
-    FArea.SetSize(width, height);
+    FPicture = platform::PixelBuffer(width, height);
   } catch (const std::bad_alloc&) {
     AUDERR("Vindelux Fan: no memory for an area of %d x %d\n", width, height);
-    FArea.SetSize(0, 0);
+    FPicture = {};
     return;
   }
   Guarded("SetArea", [&] {
@@ -161,21 +161,17 @@ void FanVisualisation::DrawIfTurned() {
   vf::TAnimationState& animation = FEngine->Animation();
   if (vf::Load(animation.Frame1) == FDrawnFrame1 && vf::Load(animation.Frame2) == FDrawnFrame2)
     return;
-  const std::vector<platform::Rect> squares = FEngine->FanSquares();
+  const vf::TFanEngine::TFanSquares squares = FEngine->FanSquares();
   // Without squares (no scene) the whole area is drawn anew.
-  Draw(squares);
+  Draw(squares.View());
 }
 
 void FanVisualisation::Draw(Changed changed) {
-  if (FArea.Width() <= 0 || FArea.Height() <= 0) return;
+  if (FPicture.Empty()) return;
   FDrawnFrame1 = vf::Load(FEngine->Animation().Frame1);
   FDrawnFrame2 = vf::Load(FEngine->Animation().Frame2);
-  FEngine->DrawTo(FArea.DC());
-  try {
-    platform::ReadPixelsInto(FArea.DC(), 0, 0, FArea.Width(), FArea.Height(), FPicture);
-  } catch (const std::bad_alloc&) {
-    return;  // the view keeps the last picture it had
-  }
+  // The rest of the picture stands from the pictures before.
+  FEngine->CopyPictureTo(FPicture, changed);
   ++FPictures;
   if (FShow) FShow(changed);
 }

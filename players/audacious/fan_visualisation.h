@@ -11,7 +11,6 @@
 #include "engine/parametrs.h"
 #include "module/random_generator.h"
 #include "platform/pixel_buffer.h"
-#include "platform/surface.h"
 #include "platform/window.h"
 #include "players/audacious/main_thread_timer.h"
 
@@ -97,8 +96,7 @@ class FanVisualisation {
   std::uint32_t FStandingTicks = 0;
   bool FStanding = false;  // the clock rests: nothing is drawn until audio comes
   std::int32_t FDrawnFrame1 = -1, FDrawnFrame2 = -1;
-  platform::Surface FArea;
-  platform::PixelBuffer FPicture;
+  platform::PixelBuffer FPicture;  // the area's picture, kept between pictures
   const void* FView = nullptr;
   std::function<void(Changed)> FShow;
   std::string FError;

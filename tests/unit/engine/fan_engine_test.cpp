@@ -84,7 +84,8 @@ TEST(FanEngine, EnginesKeepTheirOwnClocks) {
 // A turn changes the picture inside the fans' squares alone: all a view must show anew.
 TEST(FanEngine, ATurnChangesOnlyTheFansSquares) {
   Drawn drawn;
-  const std::vector<platform::Rect> squares = drawn.engine.FanSquares();
+  const TFanEngine::TFanSquares kept = drawn.engine.FanSquares();
+  const std::span<const platform::Rect> squares = kept.View();
   ASSERT_EQ(squares.size(), 2u);
   const platform::PixelBuffer before = drawn.Picture();
   for (int tick = 0; tick < 40; ++tick) Feed(drawn.engine, tick);
