@@ -110,13 +110,16 @@ printf -v command '%q ' "$export_command" "$long" "$out/cases/long.mp4"
 coproc terminal { script -qefc "$command" /dev/null; }
 # shellcheck disable=SC2154  # set by coproc
 terminal_pid=$terminal_PID
-line=
-# The line is rewritten in place, each version after a carriage return.
+line='' estimated=''
+# The line is rewritten in place, each version after a carriage return; the first ones may come
+# before any frame is done, without an estimate yet.
 while IFS= read -r -d $'\r' line <&"${terminal[0]}"; do
-  [[ $line == *%* ]] && break
+  if [[ $line =~ ^\ *[0-9]+%\ +[0-9]+\.[0-9]x\ +[0-9]+:[0-9]{2}\ left ]]; then
+    estimated=1
+    break
+  fi
 done
-[[ $line =~ ^\ *[0-9]+%\ +[0-9]+\.[0-9]x\ +[0-9]+:[0-9]{2}\ left ]] ||
-  fail "no progress line on a terminal: $(printf '%q' "$line")"
+[[ -n $estimated ]] || fail "no progress line on a terminal: $(printf '%q' "$line")"
 echo "progress: $(printf '%q' "$line")"
 printf '\003' >&"${terminal[1]}"
 said=$(cat <&"${terminal[0]}")
