@@ -31,7 +31,8 @@ GstBuffer* FrameAudio(std::size_t frame) {
   gst_buffer_map(buffer, &map, GST_MAP_WRITE);
   auto* samples = reinterpret_cast<float*>(map.data);
   for (int i = 0; i < kFrameSamples; ++i) {
-    const double t = static_cast<double>(frame * kFrameSamples + static_cast<std::size_t>(i)) / kRate;
+    const double t =
+        static_cast<double>(frame * kFrameSamples + static_cast<std::size_t>(i)) / kRate;
     const double swell = 0.6 + 0.4 * std::sin(t);
     samples[2 * i] = static_cast<float>(swell * std::sin(2 * 3.14159265 * 220 * t));
     samples[2 * i + 1] = samples[2 * i] * 0.5f;
@@ -45,8 +46,8 @@ GstBuffer* FrameAudio(std::size_t frame) {
 void BM_ElementFrame(benchmark::State& state) {
   const Area area = kAreas[state.range(0)];
   GstHarness* harness = gst_harness_new("vindeluxfan");
-  gst_harness_set_src_caps_str(
-      harness, "audio/x-raw,format=F32LE,layout=interleaved,rate=44100,channels=2");
+  gst_harness_set_src_caps_str(harness,
+                               "audio/x-raw,format=F32LE,layout=interleaved,rate=44100,channels=2");
   const std::string video = "video/x-raw,format=BGRx,width=" + std::to_string(area.width) +
                             ",height=" + std::to_string(area.height) + ",framerate=30/1";
   gst_harness_set_sink_caps_str(harness, video.c_str());

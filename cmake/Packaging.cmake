@@ -9,6 +9,8 @@
 #            vindelux-fan-audacious_<version>_<arch>.deb ("audacious" component) with the
 #            Audacious plug-ins beside them, linked into Audacious' folder of visualisations; it
 #            depends on the Audacious version they were built for.
+#            vindelux-fan-gstreamer_<version>_<arch>.deb ("gstreamer" component) with the element
+#            in GStreamer's folder of plug-ins and the export command with its manual page.
 #            And, for the player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the
 #            plug-in's folder (target package_linux_zip, PackagingLinuxZip.cmake).
 set(CPACK_PACKAGE_NAME VindeluxFan)
@@ -48,9 +50,10 @@ else()
   # those with that player need.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL runtime audacious)
+  set(CPACK_COMPONENTS_ALL runtime audacious gstreamer)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME vindelux-fan)
   set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_NAME vindelux-fan-audacious)
+  set(CPACK_DEBIAN_GSTREAMER_PACKAGE_NAME vindelux-fan-gstreamer)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -70,6 +73,13 @@ else()
   set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_SECTION sound)
   set(CPACK_COMPONENT_AUDACIOUS_DESCRIPTION
       "Vindelux Fan in Audacious: visualisation plug-ins for its GTK and Qt interfaces (View > Visualizations).")
+  # The element needs only GStreamer's libraries, which dpkg-shlibdeps finds; the export command
+  # decodes what GStreamer decodes and encodes with x264, libav's AAC, VP8 and Opus.
+  set(CPACK_DEBIAN_GSTREAMER_PACKAGE_DEPENDS
+      "vindelux-fan (= ${PROJECT_VERSION}), gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-ugly, gstreamer1.0-libav")
+  set(CPACK_DEBIAN_GSTREAMER_PACKAGE_SECTION video)
+  set(CPACK_COMPONENT_GSTREAMER_DESCRIPTION
+      "Vindelux Fan in GStreamer: the vindeluxfan visualisation element, for any GStreamer player or pipeline, and vindelux-fan-export, which turns a track into a video of the fans faster than it plays.")
   # The platform library they need comes with vindelux-fan, which the build tree holds too.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
   set(libdir lib/vindelux-fan)
@@ -124,6 +134,22 @@ else()
       file(CREATE_LINK ${to_libdir}/vindelux-fan-\${toolkit}.so \"\${folder}/vindelux-fan-\${toolkit}.so\" SYMBOLIC)
     endforeach()
   " COMPONENT audacious)
+
+  # The element straight in GStreamer's folder of plug-ins (its scanner takes only files there),
+  # finding the platform library by its written path; the export command beside the other
+  # commands, with its manual page.
+  string(REGEX REPLACE "^/usr/" "" gstreamer_plugins "${VF_GST_PLUGIN_DIR}")
+  install(TARGETS vf_gst_plugin LIBRARY DESTINATION ${gstreamer_plugins} COMPONENT gstreamer)
+  if(TARGET vindelux-fan-export)
+    set_target_properties(vindelux-fan-export PROPERTIES INSTALL_RPATH /usr/${libdir})
+    install(TARGETS vindelux-fan-export RUNTIME DESTINATION bin COMPONENT gstreamer)
+    add_custom_command(OUTPUT ${packaging}/vindelux-fan-export.1.gz
+      COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" gzip
+              ${PROJECT_SOURCE_DIR}/packaging/vindelux-fan-export.1 ${packaging}/vindelux-fan-export.1.gz
+      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/vindelux-fan-export.1 VERBATIM)
+    add_custom_target(vf_export_manual ALL DEPENDS ${packaging}/vindelux-fan-export.1.gz)
+    install(FILES ${packaging}/vindelux-fan-export.1.gz DESTINATION share/man/man1 COMPONENT gstreamer)
+  endif()
 
   add_custom_target(package_linux_zip
     COMMAND ${CMAKE_COMMAND} -DTREE=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/linux-zip

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # vindelux-fan-export end to end: a generated track becomes an MP4 and a WebM that GStreamer reads
-# back with a picture and sound as long as the track; every failure says why in one line, exits
+# back with a picture and sound as long as the track (and a still of one, for the README); every failure says why in one line, exits
 # non-zero and leaves neither the output nor its part file; ^C on a terminal (where the progress
 # line shows) stops it the same way.
 # Usage: export_test.sh EXPORT OUT_DIR
@@ -45,6 +45,14 @@ for extension in mp4 webm; do
     fail "$extension: lasts $duration, not $input_seconds s within a frame"
   echo "$extension: $(grep -E 'video #|audio #' <<<"$report" | tr -s ' ' | tr '\n' ' ')lasting $duration"
 done
+
+# A still of an exported video, as the README shows one: the fans over a background of their own.
+"$export_command" "$out/tone.wav" "$out/still.mp4" --size 960x540 --background 3 2>/dev/null ||
+  fail "the still's export failed"
+gst-launch-1.0 -q filesrc location="$out/still.mp4" ! decodebin ! videoconvert ! videorate \
+  ! video/x-raw,format=RGB,framerate=1/1 ! pngenc ! multifilesink location="$out/still-%d.png"
+[[ -s $out/still-2.png ]] || fail "no still two seconds into the exported video"
+echo "still: $out/still-2.png"
 
 "$export_command" --help | grep -q '^Usage: vindelux-fan-export INPUT OUTPUT' ||
   fail "--help does not show the usage"

@@ -4,7 +4,8 @@
 # manual page are what a desktop needs, and that its fanhost, installed into a scratch root, plays
 # headless with the module it finds beside itself and keeps the settings in the user's own file
 # from run to run. Beside it, the Audacious plug-ins' package: where its files go, what it depends
-# on, and that Audacious lists both plug-ins from it.
+# on, and that Audacious lists both plug-ins from it. And the GStreamer package: where its files go,
+# what it depends on, that GStreamer finds the element in it and that its export command works.
 # Usage: check-deb.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
 tree=$1 out=$2 version=$3
@@ -145,3 +146,41 @@ PLAYER_LIBRARY_PATH=$lib
 unset DISPLAY WAYLAND_DISPLAY
 player_prepare "$out/audacious" "$root$visualisations" || fail "Audacious did not list the plug-ins"
 echo "ok: Audacious lists $(player_listed "$out/audacious") plug-ins named Vindelux Fan from the package"
+
+# The GStreamer package: the element in GStreamer's own folder, the export command with its
+# manual page; GStreamer finds the element in the unpacked folder, and the command exports a
+# track from the package.
+gstreamer_debs=("$out"/vindelux-fan-gstreamer_"$version"_*.deb)
+[[ ${#gstreamer_debs[@]} == 1 && -f ${gstreamer_debs[0]} ]] ||
+  fail "no single vindelux-fan-gstreamer_${version}_*.deb in $out"
+gstreamer_deb=${gstreamer_debs[0]}
+plugins=$(pkg-config --variable=pluginsdir gstreamer-1.0)
+listing=$(dpkg-deb -c "$gstreamer_deb")
+actual=$(awk '$1 !~ /^d/ {print $6, $7, $8}' <<<"$listing" | sed 's/ *$//' | sort)
+expected=$(sort <<LIST
+.$plugins/libgstvindeluxfan.so
+./usr/bin/vindelux-fan-export
+./usr/share/man/man1/vindelux-fan-export.1.gz
+LIST
+)
+[[ "$actual" == "$expected" ]] || fail "the GStreamer package holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
+depends=$(dpkg-deb -f "$gstreamer_deb" Depends)
+for needed in "vindelux-fan (= $version)" libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 \
+              gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav; do
+  [[ "$depends" == *"$needed"* ]] || fail "the GStreamer package's Depends lacks $needed: $depends"
+done
+echo "ok: the element in $plugins and the export command, depending on $depends"
+dpkg -x "$gstreamer_deb" "$root"
+export GST_REGISTRY="$out/gstreamer-registry.bin"
+# GStreamer told to look in the unpacked folder alone, so no installed copy answers for it.
+inspected=$(GST_PLUGIN_SYSTEM_PATH_1_0="$root$plugins" LD_LIBRARY_PATH=$lib gst-inspect-1.0 vindeluxfan) ||
+  fail "GStreamer does not find the element"
+grep -q "Klass *Visualization" <<<"$inspected" || fail "the element is no visualisation: $inspected"
+echo "ok: gst-inspect-1.0 lists vindeluxfan from the package"
+gst-launch-1.0 -q audiotestsrc num-buffers=44 ! wavenc ! filesink location="$out/track.wav" >/dev/null
+LD_LIBRARY_PATH=$lib "$root/usr/bin/vindelux-fan-export" --size 320x180 "$out/track.wav" "$out/track.mp4" ||
+  fail "the packaged export command failed"
+streams=$(gst-discoverer-1.0 "$out/track.mp4")
+grep -q "video #" <<<"$streams" && grep -q "audio #" <<<"$streams" ||
+  fail "the exported video lacks a stream: $streams"
+echo "ok: the packaged export command made a video with sound"
