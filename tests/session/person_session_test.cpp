@@ -321,18 +321,22 @@ Result OkClosesAndWrites(Session& s) {
   return Ok();
 }
 
-// The window shows again; closed by its Ok it gives the keyboard back to the host, whose Esc ends
-// the run.
-Result ReopensAndQuitsByItsKey(Session& s) {
-  s.Click(s.hostBox.left + s.Px(200), s.hostBox.top + s.Px(100));
-  if (!WaitUntil([&] { return s.Options().has_value(); }))
-    return Fail() << "a second click opened no options window";
-  s.options = *s.Options();
-  std::this_thread::sleep_for(300ms);
-  s.ClickOptions(kOkX, kOkY);
-  if (!WaitUntil([&] { return !s.Options().has_value(); }))
-    return Fail() << "the options window stayed after Ok";
-  std::this_thread::sleep_for(300ms);
+// The window shows again and answers the keys: Esc dismisses it, Return acts as its Ok. Closed,
+// it gives the keyboard back to the host, whose Esc ends the run.
+Result ReopensAnswersTheKeysAndQuitsByItsKey(Session& s) {
+  for (const auto& [key, name] :
+       {std::pair{Keys::Escape, "Esc"}, std::pair{Keys::Enter, "Return"}}) {
+    s.Click(s.hostBox.left + s.Px(200), s.hostBox.top + s.Px(100));
+    if (!WaitUntil([&] { return s.Options().has_value(); }))
+      return Fail() << "a click opened no options window before " << name;
+    s.options = *s.Options();
+    std::this_thread::sleep_for(300ms);
+    s.desk->Type(key);
+    if (!WaitUntil([&] { return !s.Options().has_value(); }))
+      return Fail() << name << " did not close the options window";
+    if (s.host->WaitFor(0ms)) return Fail() << name << " in the options window ended fanhost";
+    std::this_thread::sleep_for(300ms);
+  }
   s.desk->Type(Keys::Escape);
   const auto code = s.host->WaitFor(kPatience);
   if (!code) return Fail() << "Esc did not end fanhost";
@@ -395,8 +399,8 @@ TEST_P(PersonSession, OpensChangesDragsSnapsStoresAndRemembers) {
       {"the background slider changes the host's background at once", BackgroundChangesLive},
       {"the third fan and the speed slider take clicks", FanAndSpeedTakeClicks},
       {"Ok closes the window and writes the settings", OkClosesAndWrites},
-      {"the window opens again, Ok gives the keyboard back, and Esc ends the host",
-       ReopensAndQuitsByItsKey},
+      {"the window opens again and closes by Esc, then by Return, and Esc ends the host",
+       ReopensAnswersTheKeysAndQuitsByItsKey},
       {"the next run shows the stored choice and ends by the window manager's close",
        NextRunShowsTheStoredChoice},
   };
