@@ -73,8 +73,12 @@ GstStaticPadTemplate sourceTemplate =
 
 // Property ids are 1 + the parameter's place in the kept table.
 constexpr guint PropertyId(std::size_t place) { return static_cast<guint>(place + 1); }
-const TParametrKey* KeyOf(guint id) {
-  if (id == 0 || id > std::size(kParametrKeys)) return nullptr;
+// The kept parameter a property id names; nothing, with GObject's warning, for another id.
+const TParametrKey* KeyOf(GObject* object, guint id, GParamSpec* spec) {
+  if (id == 0 || id > std::size(kParametrKeys)) {
+    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+    return nullptr;
+  }
   return &kParametrKeys[id - 1];
 }
 
@@ -91,11 +95,8 @@ const char* PropertyBlurb(const TParametrKey& key) {
 }
 
 void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
-  const TParametrKey* key = KeyOf(id);
-  if (key == nullptr) {
-    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
-    return;
-  }
+  const TParametrKey* key = KeyOf(object, id, spec);
+  if (key == nullptr) return;
   ElementState& state = *Self(object)->state;
   const std::lock_guard hold(state.lock);
   state.parametrs.*key->Field = g_value_get_int(value);
@@ -103,11 +104,8 @@ void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* spe
 }
 
 void GetProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
-  const TParametrKey* key = KeyOf(id);
-  if (key == nullptr) {
-    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
-    return;
-  }
+  const TParametrKey* key = KeyOf(object, id, spec);
+  if (key == nullptr) return;
   ElementState& state = *Self(object)->state;
   const std::lock_guard hold(state.lock);
   g_value_set_int(value, state.parametrs.*key->Field);
