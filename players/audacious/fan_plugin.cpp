@@ -4,6 +4,8 @@
 #include <libaudcore/interface.h>
 #include <libaudcore/runtime.h>
 
+#include "players/audacious/main_thread_timer.h"
+
 namespace audacious_plugin {
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 constexpr const char* kAbout =
     "Vindelux Fan\n\nSpinning fans that turn faster as the music gets louder: the left fan follows "
     "the left channel, the right fan the right one.\n\nClick the fans for their options.";
+
+// The frames Audacious hands a visualiser in one block.
+constexpr std::size_t kPlayerFrames = 512;
 
 // Without an interface nobody asks for the widget: the fans are drawn off screen at this size.
 constexpr int kHeadlessWidth = 320;
@@ -25,7 +30,7 @@ FanPlugin::FanPlugin(int flags)
 }
 
 bool FanPlugin::init() {
-  FFans = std::make_unique<FanVisualisation>();
+  FFans = std::make_unique<FanVisualisation>(AudaciousLoop());
   if (!FFans->Start()) {
     AUDERR("Vindelux Fan: %s\n", FFans->Error().c_str());
     FFans.reset();
@@ -58,7 +63,7 @@ void FanPlugin::clear() {
 }
 
 void FanPlugin::render_multi_pcm(const float* pcm, int channels) {
-  if (FFans) FFans->TakeAudio(pcm, channels);
+  if (FFans) FFans->TakeAudio(pcm, kPlayerFrames, channels);
 }
 
 void FanPlugin::MusicStopped(void*, void* self) {

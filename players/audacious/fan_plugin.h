@@ -4,11 +4,13 @@
 
 #include <libaudcore/plugin.h>
 
-#include "players/audacious/fan_visualisation.h"
+#include "players/common/fan_visualisation.h"
 
 // What both of our Audacious plug-ins share, whichever interface shows them: the player's calls
 // reach the fans here. Audacious calls a visualisation plug-in only on its main thread.
 namespace audacious_plugin {
+
+using vf::players::FanVisualisation;
 
 // Audacious' plug-in classes have virtual functions and a public non-virtual destructor: the
 // player holds each plug-in as a static object of its file and never deletes one through a base.

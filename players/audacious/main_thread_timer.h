@@ -1,29 +1,44 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include <libaudcore/mainloop.h>
+#include <libaudcore/runtime.h>
 
-// A callback of the player's own main loop (a GLib source under the GTK interface and without
-// one, a Qt timer under the Qt interface), so it runs on the player's main thread between the
-// player's own work and never holds that loop up: periodic, or once (soon, or after a delay).
-// Started and stopped on the main thread; Queue(work) alone may come from any thread, as the
-// loop's own queue allows.
+#include "players/common/player_loop.h"
+
+// A callback of Audacious' own main loop (a GLib source under the GTK interface and without one,
+// a Qt timer under the Qt interface), so it runs on the player's main thread between the player's
+// own work; Queue(work) alone may come from any thread, as the loop's own queue allows.
 namespace audacious_plugin {
 
-class MainThreadTimer {
+class MainThreadTimer final : public vf::players::MainLoopTimer {
  public:
-  void Start(int intervalMs, std::function<void()> tick) {
+  void Start(int intervalMs, std::function<void()> tick) override {
     FTimer.start(intervalMs, std::move(tick));
   }
-  // Replaces what was queued or running before.
-  void Queue(std::function<void()> work) { FTimer.queue(std::move(work)); }
-  void Queue(int delayMs, std::function<void()> work) { FTimer.queue(delayMs, std::move(work)); }
-  void Stop() { FTimer.stop(); }
-  bool Running() const { return FTimer.running(); }
+  void Queue(std::function<void()> work) override { FTimer.queue(std::move(work)); }
+  void Queue(int delayMs, std::function<void()> work) override {
+    FTimer.queue(delayMs, std::move(work));
+  }
+  void Stop() override { FTimer.stop(); }
+  bool Running() const override { return FTimer.running(); }
 
  private:
   QueuedFunc FTimer;
 };
+
+// Audacious' main loop and log, lent to the fans.
+inline vf::players::PlayerLoop AudaciousLoop() {
+  return {[] { return std::make_unique<MainThreadTimer>(); },
+          [](vf::players::LogLevel level, const std::string& line) {
+            if (level == vf::players::LogLevel::Error)
+              AUDERR("%s\n", line.c_str());
+            else
+              AUDINFO("%s\n", line.c_str());
+          }};
+}
 
 }  // namespace audacious_plugin

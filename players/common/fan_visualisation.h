@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,19 +13,20 @@
 #include "module/random_generator.h"
 #include "platform/pixel_buffer.h"
 #include "platform/window.h"
-#include "players/audacious/main_thread_timer.h"
+#include "players/audio/levels.h"
+#include "players/common/player_loop.h"
 
 // The fans in the player, whatever shows them: an engine fed with the levels of the player's
 // audio, its clock's ticks run as they fall due when the audio comes (and by a timer of the
 // player's own main loop while the music stopped and the fans run down), the options window
 // served by our platform's message pump from that loop, and a picture drawn for the view only
 // when the fans show other frames. The settings are the user's own file, shared with our other
-// players. Lives on the player's main thread, where Audacious calls a visualisation plug-in.
-namespace audacious_plugin {
+// players. Lives on the player's main thread, where every player we know calls a visualisation.
+namespace vf::players {
 
 class FanVisualisation {
  public:
-  FanVisualisation();
+  explicit FanVisualisation(PlayerLoop loop);
   ~FanVisualisation();
   FanVisualisation(const FanVisualisation&) = delete;
   FanVisualisation& operator=(const FanVisualisation&) = delete;
@@ -38,8 +40,10 @@ class FanVisualisation {
 
   // The area's size in device pixels.
   void SetArea(int width, int height);
-  // Interleaved frames of the player's audio, any number of channels.
-  void TakeAudio(const float* pcm, int channels);
+  // A block of the player's audio: interleaved frames, any number of channels; or the levels of
+  // a block the player hands over in another form.
+  void TakeAudio(const float* pcm, std::size_t frames, int channels);
+  void TakeLevels(vf::audio::ChannelLevels levels);
   // The player paused or stopped: the clock goes on with silence until the fans stand (as they
   // run down when the music goes quiet); then it rests and nothing is drawn, unless the options
   // window's choices change the picture, until the player's audio comes again.
@@ -65,6 +69,9 @@ class FanVisualisation {
   long AudioBlocks() const { return FAudioBlocks; }
   long PicturesDrawn() const { return FPictures; }
 
+  // A line for the player's log, formatted as printf does.
+  void Log(LogLevel level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+
  private:
   // The clock's ticks due by now, at most a few; the picture when the fans show other frames.
   // Whether a fan turned.
@@ -83,16 +90,20 @@ class FanVisualisation {
   void OptionsChanged();
   void OptionsClosed();
   void SaveSettings();
+  // Nothing of ours may unwind into the player's code: a failure is logged and the player goes on.
+  template <typename Work>
+  void Guarded(const char* what, Work work);
 
   std::unique_ptr<vf::TFanEngine> FEngine;
   std::unique_ptr<vf::TFormOptions> FOptions;
   vf::TParametrs FParametrs = vf::kDefaultParametrs;
   vf::TRandomGenerator FRandom;
-  MainThreadTimer FSilence;
-  MainThreadTimer FPumpAsked;     // a pump the platform asked for, from any thread
-  MainThreadTimer FTimerDue;      // the platform's next timer
-  MainThreadTimer FDisposal;      // a closed options window, destroyed after its close returned
-  std::uint32_t FTurnedUpTo = 0;  // the tick count up to which the clock has run
+  PlayerLoop FLoop;
+  std::unique_ptr<MainLoopTimer> FSilence;
+  std::unique_ptr<MainLoopTimer> FPumpAsked;  // a pump the platform asked for, from any thread
+  std::unique_ptr<MainLoopTimer> FTimerDue;   // the platform's next timer
+  std::unique_ptr<MainLoopTimer> FDisposal;   // a closed options window, gone after its close
+  std::uint32_t FTurnedUpTo = 0;              // the tick count up to which the clock has run
   std::uint32_t FStandingTicks = 0;
   bool FStanding = false;  // the clock rests: nothing is drawn until audio comes
   std::int32_t FDrawnFrame1 = -1, FDrawnFrame2 = -1;
@@ -104,4 +115,4 @@ class FanVisualisation {
   long FPictures = 0;
 };
 
-}  // namespace audacious_plugin
+}  // namespace vf::players

@@ -1,7 +1,7 @@
-#include "players/audacious/fan_visualisation.h"
+#include "players/common/fan_visualisation.h"
 
-#include <libaudcore/runtime.h>
-
+#include <cstdarg>
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -12,33 +12,42 @@
 #include "module/failure_report.h"
 #include "platform/message_pump.h"
 #include "platform/window.h"
-#include "players/audio/levels.h"
 
-namespace audacious_plugin {
+namespace vf::players {
 
-namespace {
-
-// The frames Audacious hands a visualiser in one block.
-constexpr std::size_t kPlayerFrames = 512;
-
-// Nothing of ours may unwind into the player's C and toolkit code: a failure is logged and the
-// player goes on.
 template <typename Work>
-void Guarded(const char* what, Work work) {
+void FanVisualisation::Guarded(const char* what, Work work) {
   try {
     work();
   } catch (const vf::EReportedFailure& failure) {
-    AUDERR("Vindelux Fan: %s: %s\n", what, failure.Report().c_str());
+    Log(LogLevel::Error, "Vindelux Fan: %s: %s", what, failure.Report().c_str());
   } catch (const std::exception& failure) {
-    AUDERR("Vindelux Fan: %s: %s\n", what, failure.what());
+    Log(LogLevel::Error, "Vindelux Fan: %s: %s", what, failure.what());
   }
 }
 
-}  // namespace
-
-FanVisualisation::FanVisualisation() : FRandom(vf::ClockSeed()) {}
+FanVisualisation::FanVisualisation(PlayerLoop loop)
+    : FRandom(vf::ClockSeed()),
+      FLoop(std::move(loop)),
+      FSilence(FLoop.MakeTimer()),
+      FPumpAsked(FLoop.MakeTimer()),
+      FTimerDue(FLoop.MakeTimer()),
+      FDisposal(FLoop.MakeTimer()) {}
 
 FanVisualisation::~FanVisualisation() = default;
+
+void FanVisualisation::Log(LogLevel level, const char* format, ...) const {
+  if (!FLoop.Log) return;
+  va_list arguments, measured;
+  va_start(arguments, format);
+  va_copy(measured, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measured);
+  va_end(measured);
+  std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, arguments);
+  va_end(arguments);
+  FLoop.Log(level, line);
+}
 
 bool FanVisualisation::Start() {
   try {
@@ -56,13 +65,13 @@ bool FanVisualisation::Start() {
   Guarded("Start", [this] { FEngine->MakeScene(); });
   // The platform asks for a pump from whichever thread has something for ours; the player's loop
   // runs it on this thread.
-  platform::SetPumpRequest([this] { FPumpAsked.Queue([this] { Pump(); }); });
+  platform::SetPumpRequest([this] { FPumpAsked->Queue([this] { Pump(); }); });
   Pump();
   return true;
 }
 
 void FanVisualisation::Stop() {
-  FSilence.Stop();
+  FSilence->Stop();
   // The choices the window shows already apply, and are stored with the rest.
   FOptions.reset();
   if (FEngine) SaveSettings();
@@ -70,9 +79,9 @@ void FanVisualisation::Stop() {
   // One more pump lets the window system finish with the window while the platform is ours.
   platform::PumpMessages();
   platform::SetPumpRequest({});
-  FPumpAsked.Stop();
-  FTimerDue.Stop();
-  FDisposal.Stop();
+  FPumpAsked->Stop();
+  FTimerDue->Stop();
+  FDisposal->Stop();
   ViewGone(FView);
 }
 
@@ -80,22 +89,22 @@ void FanVisualisation::Pump() {
   platform::PumpMessages();
   // The platform's next timer, if it has one: the loop wakes for it and for nothing else.
   if (const auto due = platform::TimeToNextTimer())
-    FTimerDue.Queue(static_cast<int>(*due), [this] { Pump(); });
+    FTimerDue->Queue(static_cast<int>(*due), [this] { Pump(); });
   else
-    FTimerDue.Stop();
+    FTimerDue->Stop();
 }
 
 void FanVisualisation::SetArea(int width, int height) {
   if (!FEngine || (width == FPicture.Width() && height == FPicture.Height())) return;
   // Refused before anything changes: the picture stays at the last good size.
   if (!vf::IsAreaWithinLimit(width, height)) {
-    AUDERR("Vindelux Fan: %s\n", vf::kAreaRefused);
+    Log(LogLevel::Error, "Vindelux Fan: %s", vf::kAreaRefused);
     return;
   }
   try {
     FPicture = platform::PixelBuffer(width, height);
   } catch (const std::bad_alloc&) {
-    AUDERR("Vindelux Fan: no memory for an area of %d x %d\n", width, height);
+    Log(LogLevel::Error, "Vindelux Fan: no memory for an area of %d x %d", width, height);
     FPicture = {};
     return;
   }
@@ -106,15 +115,18 @@ void FanVisualisation::SetArea(int width, int height) {
   });
 }
 
-void FanVisualisation::TakeAudio(const float* pcm, int channels) {
+void FanVisualisation::TakeAudio(const float* pcm, std::size_t frames, int channels) {
+  TakeLevels(vf::audio::PeakLevels(pcm, frames, channels));
+}
+
+void FanVisualisation::TakeLevels(vf::audio::ChannelLevels levels) {
   if (!FEngine) return;
   ++FAudioBlocks;
-  FSilence.Stop();
-  const vf::audio::ChannelLevels levels = vf::audio::PeakLevels(pcm, kPlayerFrames, channels);
+  FSilence->Stop();
   FEngine->TakeLevels(levels.L, levels.R);
   if (FStanding) {
     FStanding = false;
-    AUDINFO("Vindelux Fan: the music is back, %ld pictures drawn\n", FPictures);
+    Log(LogLevel::Info, "Vindelux Fan: the music is back, %ld pictures drawn", FPictures);
   }
   // The audio comes about as often as the clock ticks: its ticks run with it, and the player's
   // loop wakes for nothing else.
@@ -122,9 +134,9 @@ void FanVisualisation::TakeAudio(const float* pcm, int channels) {
 }
 
 void FanVisualisation::MusicStopped() {
-  if (!FEngine || FSilence.Running()) return;
+  if (!FEngine || FSilence->Running()) return;
   FStandingTicks = 0;
-  FSilence.Start(static_cast<int>(vf::kFrameClockIntervalMs), [this] { SilentTick(); });
+  FSilence->Start(static_cast<int>(vf::kFrameClockIntervalMs), [this] { SilentTick(); });
 }
 
 bool FanVisualisation::RunDueTicks() {
@@ -151,9 +163,9 @@ void FanVisualisation::SilentTick() {
     FStandingTicks = 0;
   } else if (++FStandingTicks >= vf::kStandingTicksBeforeRest) {
     // Standing fans: nothing of ours runs, and nothing is drawn, until audio comes again.
-    FSilence.Stop();
+    FSilence->Stop();
     FStanding = true;
-    AUDINFO("Vindelux Fan: the fans stand, %ld pictures drawn\n", FPictures);
+    Log(LogLevel::Info, "Vindelux Fan: the fans stand, %ld pictures drawn", FPictures);
   }
 }
 
@@ -206,7 +218,7 @@ void FanVisualisation::OptionsClosed() {
   if (!FOptions) return;
   // The window goes only after its own close handling has returned.
   std::shared_ptr<vf::TFormOptions> closed = std::move(FOptions);
-  FDisposal.Queue([closed] {});
+  FDisposal->Queue([closed] {});
   if (closed->ModalResult() != 1) return;
   FParametrs = closed->GetParametrs();
   FEngine->SetParametrs(FParametrs);
@@ -219,4 +231,4 @@ void FanVisualisation::SaveSettings() {
   Guarded("SaveSettings", [&] { vf::SaveUserSettings(path, FParametrs); });
 }
 
-}  // namespace audacious_plugin
+}  // namespace vf::players
