@@ -14,6 +14,8 @@ common=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev googletest)
 fonts=(fonts-wine fonts-dejavu-core fonts-dejavu-extra)
 # The Audacious plug-ins build against the player's headers and both of its toolkits.
 audacious_dev=(audacious-dev libgtk2.0-dev qtbase5-dev)
+# The Qmmp plug-in builds against the headers the player ships itself (there is no -dev package).
+qmmp_dev=(qmmp)
 # The GStreamer element and the export command build against GStreamer's own headers.
 gstreamer_dev=(libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 # What their tests and the export run: the command-line tools, decoders, the H.264, AAC, VP8 and
@@ -24,6 +26,7 @@ gstreamer=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-goo
 gstreamer_peers=(gstreamer1.0-plugins-good gstreamer1.0-plugins-bad)
 # cairo: the canvas of the current player's Linux build, and the Audacious plug-ins' drawing.
 linux=(libbenchmark-dev libcairo2-dev libpixman-1-dev libsdl2-dev libx11-dev libfreetype-dev libpulse-dev "${audacious_dev[@]}"
+       "${qmmp_dev[@]}"
        "${gstreamer_dev[@]}" "${fonts[@]}")
 # A sound server of the tests' own to capture from, and the checker of the desktop entry.
 sound_server=(pulseaudio pulseaudio-utils)
@@ -33,8 +36,8 @@ desktop=(desktop-file-utils)
 display=(xvfb xauth x11-utils openbox x11-xserver-utils)
 display_linux=(libx11-dev libxtst-dev)
 # The plug-ins' tests play the real player on its own session bus, type and click with xdotool
-# and look at the screen through xwd and ImageMagick.
-player=(audacious dbus-daemon xdotool x11-apps imagemagick)
+# and look at the screen through xwd and ImageMagick. Qmmp brings its plug-in headers itself.
+player=(audacious qmmp dbus-daemon xdotool x11-apps imagemagick)
 # The Debian package: dpkg-shlibdeps finds its dependencies; CPack's generator needs `file`.
 deb=(dpkg-dev file)
 # The archive for the player's Linux build is written with zip, as the Windows ones are.
