@@ -9,6 +9,9 @@
 #            vindelux-fan-audacious_<version>_<arch>.deb ("audacious" component) with the
 #            Audacious plug-ins beside them, linked into Audacious' folder of visualisations; it
 #            depends on the Audacious version they were built for.
+#            vindelux-fan-qmmp_<version>_<arch>.deb ("qmmp" component) with the Qmmp plug-in
+#            beside them, linked into Qmmp's folder of visualisations; it depends on the Qmmp 1
+#            series it was built for.
 #            vindelux-fan-gstreamer_<version>_<arch>.deb ("gstreamer" component) with the element
 #            in GStreamer's folder of plug-ins and the export command with its manual page.
 #            And, for the player's Linux build, VindeluxFan-<version>-linux-x86_64.zip with the
@@ -50,9 +53,10 @@ else()
   # those with that player need.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL runtime audacious gstreamer)
+  set(CPACK_COMPONENTS_ALL runtime audacious qmmp gstreamer)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME vindelux-fan)
   set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_NAME vindelux-fan-audacious)
+  set(CPACK_DEBIAN_QMMP_PACKAGE_NAME vindelux-fan-qmmp)
   set(CPACK_DEBIAN_GSTREAMER_PACKAGE_NAME vindelux-fan-gstreamer)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
@@ -73,6 +77,16 @@ else()
   set(CPACK_DEBIAN_AUDACIOUS_PACKAGE_SECTION sound)
   set(CPACK_COMPONENT_AUDACIOUS_DESCRIPTION
       "Vindelux Fan in Audacious: visualisation plug-ins for its GTK and Qt interfaces (View > Visualizations).")
+  # The Qmmp plug-in links Qmmp's own library and Qt 5, which only the Qmmp 1 series has: the
+  # package asks for that series from the release it was built against.
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+" qmmp_release "${VF_QMMP_VERSION}")
+  string(REGEX REPLACE "^([0-9]+)\\..*" "\\1" qmmp_major "${qmmp_release}")
+  math(EXPR qmmp_next "${qmmp_major} + 1")
+  set(CPACK_DEBIAN_QMMP_PACKAGE_DEPENDS
+      "vindelux-fan (= ${PROJECT_VERSION}), qmmp (>= ${qmmp_release}), qmmp (<< ${qmmp_next}~)")
+  set(CPACK_DEBIAN_QMMP_PACKAGE_SECTION sound)
+  set(CPACK_COMPONENT_QMMP_DESCRIPTION
+      "Vindelux Fan in Qmmp: a visualisation plug-in (Settings > Plugins > Visualization).")
   # The element needs only GStreamer's libraries, which dpkg-shlibdeps finds; the export command
   # decodes what GStreamer decodes and encodes with x264, libav's AAC, VP8 and Opus.
   set(CPACK_DEBIAN_GSTREAMER_PACKAGE_DEPENDS
@@ -81,7 +95,8 @@ else()
   set(CPACK_COMPONENT_GSTREAMER_DESCRIPTION
       "Vindelux Fan in GStreamer: the vindeluxfan visualisation element, for any GStreamer player or pipeline, and vindelux-fan-export, which turns a track into a video of the fans faster than it plays.")
   # The platform library they need comes with vindelux-fan, which the build tree holds too.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+  # Qmmp keeps its library in a folder of its own, which the player's programs name themselves.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin /usr/lib/qmmp)
   set(libdir lib/vindelux-fan)
   set_target_properties(fanhost PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS VindeluxFan vf_platform fanhost
@@ -134,6 +149,17 @@ else()
       file(CREATE_LINK ${to_libdir}/vindelux-fan-\${toolkit}.so \"\${folder}/vindelux-fan-\${toolkit}.so\" SYMBOLIC)
     endforeach()
   " COMPONENT audacious)
+
+  # The Qmmp plug-in beside the others, linked into Qmmp's folder of visualisations (the only one
+  # it looks in).
+  install(TARGETS vf_qmmp LIBRARY DESTINATION ${libdir} COMPONENT qmmp)
+  string(REGEX REPLACE "^/usr/" "" qmmp_visualisations "${VF_QMMP_VISUAL_DIR}")
+  file(RELATIVE_PATH to_libdir /usr/${qmmp_visualisations} /usr/${libdir})
+  install(CODE "
+    set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${qmmp_visualisations}\")
+    file(MAKE_DIRECTORY \"\${folder}\")
+    file(CREATE_LINK ${to_libdir}/libvindelux-fan.so \"\${folder}/libvindelux-fan.so\" SYMBOLIC)
+  " COMPONENT qmmp)
 
   # The element straight in GStreamer's folder of plug-ins (its scanner takes only files there),
   # finding the platform library by its written path; the export command beside the other

@@ -4,7 +4,8 @@
 # manual page are what a desktop needs, and that its fanhost, installed into a scratch root, plays
 # headless with the module it finds beside itself and keeps the settings in the user's own file
 # from run to run. Beside it, the Audacious plug-ins' package: where its files go, what it depends
-# on, and that Audacious lists both plug-ins from it. And the GStreamer package: where its files go,
+# on, and that Audacious lists both plug-ins from it. The Qmmp plug-in's package: its files, what it
+# depends on and exports. And the GStreamer package: where its files go,
 # what it depends on, that GStreamer finds the element in it and that its export command works.
 # Usage: check-deb.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
@@ -146,6 +147,35 @@ PLAYER_LIBRARY_PATH=$lib
 unset DISPLAY WAYLAND_DISPLAY
 player_prepare "$out/audacious" "$root$visualisations" || fail "Audacious did not list the plug-ins"
 echo "ok: Audacious lists $(player_listed "$out/audacious") plug-ins named Vindelux Fan from the package"
+
+# The Qmmp plug-in: beside the module, linked into Qmmp's one folder of visualisations, asking
+# for the Qmmp series it was built for.
+qmmp_debs=("$out"/vindelux-fan-qmmp_"$version"_*.deb)
+[[ ${#qmmp_debs[@]} == 1 && -f ${qmmp_debs[0]} ]] || fail "no single vindelux-fan-qmmp_${version}_*.deb in $out"
+qmmp_deb=${qmmp_debs[0]}
+listing=$(dpkg-deb -c "$qmmp_deb")
+actual=$(awk '$1 !~ /^d/ {print $6, $7, $8}' <<<"$listing" | sed 's/ *$//' | sort)
+expected=$(sort <<LIST
+./usr/lib/vindelux-fan/libvindelux-fan.so
+./usr/lib/qmmp/plugins/Visual/libvindelux-fan.so -> ../../../vindelux-fan/libvindelux-fan.so
+LIST
+)
+[[ "$actual" == "$expected" ]] || fail "the Qmmp package holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
+depends=$(dpkg-deb -f "$qmmp_deb" Depends)
+release=$(PKG_CONFIG_PATH=/usr/lib/qmmp/pkgconfig pkg-config --modversion qmmp-1)
+for needed in "vindelux-fan (= $version)" "qmmp (>= ${release%.*})" "qmmp (<< $((${release%%.*} + 1))~)" libqt5widgets5; do
+  [[ "$depends" == *"$needed"* ]] || fail "the Qmmp package's Depends lacks $needed: $depends"
+done
+# Only Qt's plug-in entry points leave it, and it finds the platform library where the package
+# puts it.
+dpkg -x "$qmmp_deb" "$out/qmmp-root"
+plugin=$out/qmmp-root/usr/lib/vindelux-fan/libvindelux-fan.so
+exported=$(nm -D --defined-only "$plugin" | awk '{print $3}' | sort | tr '\n' ' ')
+[[ $exported == "qt_plugin_instance qt_plugin_query_metadata " ]] ||
+  fail "the Qmmp plug-in exports $exported"
+readelf -d "$plugin" | grep -q 'R.*PATH.*\[/usr/lib/vindelux-fan\]' ||
+  fail "the Qmmp plug-in does not look for the platform library in /usr/lib/vindelux-fan"
+echo "ok: the Qmmp plug-in in /usr/lib/qmmp/plugins/Visual, depending on $depends"
 
 # The GStreamer package: the element in GStreamer's own folder, the export command with its
 # manual page; GStreamer finds the element in the unpacked folder, and the command exports a
