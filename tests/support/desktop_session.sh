@@ -3,7 +3,7 @@
 #
 # make_channel_wav FILE [L R]      a stereo WAV: L s (5) loud left and silent right, then R s (16)
 #                                  the reverse
-# display_start DIR [SCREEN]       a virtual display of its own (DISPLAY, numbered after DIR) with a
+# display_start DIR [SCREEN]       a virtual display of its own (DISPLAY, a free one) with a
 #                                  window manager, their logs in DIR (DISPLAY_SERVER_PID: the X
 #                                  server); display_stop ends both
 # group_left PGID                  the processes of that group still running, after waiting up to
@@ -40,13 +40,18 @@ make_channel_wav() {
 }
 
 display_start() {
-  local dir=$1 screen=${2:-1024x768x24}
-  DISPLAY=":$(($(printf '%s' "$dir" | cksum | cut -d' ' -f1) % 800 + 1000))"
-  export DISPLAY
-  Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+  local dir=$1 screen=${2:-1024x768x24} number=""
+  # The server takes a free display and names it once it accepts clients: no other run's display
+  # can be ours, and the wait ends when the server is ready (or has given up).
+  rm -f "$dir/display.fifo"
+  mkfifo "$dir/display.fifo"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display.fifo" \
+    >"$dir/xvfb.log" 2>&1 &
   DISPLAY_SERVER_PID=$!
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
+  read -r number <"$dir/display.fifo" || true
+  rm -f "$dir/display.fifo"
+  [[ -n $number ]] || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$number"
   openbox >"$dir/openbox.log" 2>&1 &
   DISPLAY_WM_PID=$!
 }
