@@ -73,9 +73,6 @@ player_start() {
 
 player_stop() {
   [[ -n ${PLAYER_PID:-} ]] || return 0
-  kill -TERM -- "-$PLAYER_PID" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 -- "-$PLAYER_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "-$PLAYER_PID" 2>/dev/null || true
-  wait "$PLAYER_PID" 2>/dev/null || true
+  group_stop "$PLAYER_PID"
   PLAYER_PID=
 }

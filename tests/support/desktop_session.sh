@@ -6,6 +6,8 @@
 # display_start DIR [SCREEN]       a virtual display of its own (DISPLAY, a free one) with a
 #                                  window manager, their logs in DIR (DISPLAY_SERVER_PID: the X
 #                                  server); display_stop ends both
+# group_stop PGID                  ends that process group (started by this shell): asked first,
+#                                  killed after five seconds
 # group_left PGID                  the processes of that group still running, after waiting up to
 #                                  three seconds for them to end
 
@@ -71,4 +73,11 @@ group_left() {
     sleep 0.1
   done
   echo "$living"
+}
+
+group_stop() {
+  kill -TERM -- "-$1" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 -- "-$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
