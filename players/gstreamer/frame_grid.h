@@ -19,8 +19,9 @@ class TFrameGrid {
 
  private:
   bool FStarted = false;
-  std::uint64_t FOrigin = 0;  // the stream time of the first frame
-  std::uint64_t FNext = 0;    // the index of the next frame to show
+  std::uint64_t FOrigin = 0;     // the stream time of the first frame
+  std::uint64_t FNext = 0;       // the index of the next frame to show
+  std::uint64_t FLastStart = 0;  // the last render's: renders go forward unless the stream seeks
 };
 
 }  // namespace vf::gst

@@ -10,19 +10,19 @@ namespace {
 
 constexpr std::uint64_t kNanosecondsPerMs = 1000000;
 constexpr std::uint64_t kTick = kFrameClockIntervalMs * kNanosecondsPerMs;
-// Frames' spans overlap a little where the audio comes in uneven blocks; a step further than
-// this, either way, is a seek or a gap.
+// A step further than this ahead of the last frame is a seek or a gap; any step back is a seek.
 constexpr std::uint64_t kLargestStep = 1000 * kNanosecondsPerMs;
 
 }  // namespace
 
 std::uint32_t TStreamClock::TicksDue(std::uint64_t start, std::uint64_t end) {
   end = std::max(start, end);
-  if (!FStarted || start + kLargestStep < FLastEnd || start > FLastEnd + kLargestStep) {
+  if (!FStarted || start < FLastStart || start > FLastEnd + kLargestStep) {
     FStarted = true;
     FOrigin = start;
     FTicks = 0;
   }
+  FLastStart = start;
   FLastEnd = end;
   const std::uint64_t reached = end >= FOrigin ? (end - FOrigin) / kTick : 0;
   if (reached <= FTicks) return 0;

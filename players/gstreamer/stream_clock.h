@@ -18,8 +18,9 @@ class TStreamClock {
 
  private:
   bool FStarted = false;
-  std::uint64_t FOrigin = 0;  // the stream time of tick zero
-  std::uint64_t FTicks = 0;   // ticks run since
+  std::uint64_t FOrigin = 0;     // the stream time of tick zero
+  std::uint64_t FTicks = 0;      // ticks run since
+  std::uint64_t FLastStart = 0;  // frames go forward unless the stream seeks
   std::uint64_t FLastEnd = 0;
 };
 
