@@ -13,6 +13,7 @@
 #                                  namespace can be made, with a warning)
 # qmmp_prepare DIR PLUGIN          DIR/plugins with our plug-in file PLUGIN, DIR/home with the
 #                                  configuration that enables it and the null output
+# qmmp_configure DIR               that configuration written again
 # qmmp_start DIR LOG ARGS...       starts the player in the background (PLAYER_PID: its process
 #                                  group; PLAYER_PRELOAD: libraries preloaded into the player alone)
 # qmmp_command DIR ARGS...         the player's command line, answered by the running player
@@ -42,7 +43,13 @@ qmmp_prepare() {
     [[ $(basename "$folder") == Visual ]] || ln -s "$folder" "$dir/plugins/$(basename "$folder")"
   done
   ln -s "$plugin" "$dir/plugins/Visual/"
-  cat >"$dir/home/.qmmp/qmmprc" <<'RC'
+  qmmp_configure "$dir"
+}
+
+# The player's configuration for DIR: the null output, the skinned interface and our plug-in
+# enabled, as a person's tick in its settings leaves it.
+qmmp_configure() {
+  cat >"$1/home/.qmmp/qmmprc" <<'RC'
 [Output]
 current_plugin=null
 

@@ -86,6 +86,9 @@ quit_cleanly "quit"
 # The user closes the fans' window while the music plays: the fans stop there and then, Qmmp
 # disables the plug-in in its configuration and goes on playing until it quits.
 FAN_LOG=$out/player_closed.log
+# Enabled again through the configuration, whatever the first run's quit left there: where the
+# window system closes the fans' window as Qmmp quits, Qmmp takes that for the user's close.
+qmmp_configure "$out/player"
 qmmp_start "$out/player" "$FAN_LOG" "$out/channels.wav"
 wait_for_area 400 || fail "closed: the fans' window never showed: $(area)"
 for _ in $(seq 100); do playing && break; sleep 0.1; done
