@@ -60,7 +60,8 @@ void TFanEngine::PaintTo(platform::Canvas canvas) {
 
 void TFanEngine::CopyPictureTo(platform::PixelBuffer& target,
                                std::span<const platform::Rect> only) {
-  if (Update()) FFans->CopyTo(target, only);
+  if (FFans != nullptr)
+    FFans->CopyTo(target, Load(FAnimation.Frame1), Load(FAnimation.Frame2), only);
 }
 
 TFanEngine::TFanSquares TFanEngine::FanSquares() const {

@@ -141,18 +141,49 @@ void TFanLayers::DrawFrameTo(platform::DeviceContext ADC, TPoint ACorner, std::i
                              std::int32_t AFrame) const {
   if (AFrame < 0 || AFrame >= FFramesCount) throw EArgumentOutOfRangeException();
   if (ASide < 1) return;
-  const double angle = FSpacing * AFrame / FFramesCount;
+  const platform::PixelBuffer& rotor = RotorAt(ASide, AFrame);
   platform::EditPixels(ADC, ACorner.X, ACorner.Y, ASide, ASide, [&](platform::PixelBuffer& square) {
-    Composite(square, FRotor, ASide, angle, angle - FSpacing,
-              (256 * AFrame + FFramesCount / 2) / FFramesCount);
+    platform::CompositeOver(square, rotor, 0, 0);
     Composite(square, FFront, ASide, 0.0, 0.0, 0);
   });
+}
+
+const platform::PixelBuffer& TFanLayers::RotorAt(std::int32_t ASide, std::int32_t AFrame) const {
+  if (FRotorSide != ASide) {
+    FTurnedRotors = {};
+    FRotorSide = ASide;
+  }
+  TTurnedRotor* slot = &FTurnedRotors[0];
+  for (TTurnedRotor& turned : FTurnedRotors) {
+    if (turned.Frame == AFrame) {
+      turned.LastUse = ++FRotorUses;
+      return turned.Pixels;
+    }
+    if (turned.LastUse < slot->LastUse) slot = &turned;
+  }
+  // The least recently used one's memory serves again: every frame writes the same pixels, and
+  // the rest stays clear.
+  if (slot->Pixels.Empty()) slot->Pixels = platform::PixelBuffer(ASide, ASide);
+  slot->Frame = -1;
+  if (!FRotor.Pixels.Empty()) {
+    const double angle = FSpacing * AFrame / FFramesCount;
+    platform::TLayerPlacement placement = Placement(FRotor, ASide);
+    placement.Angle1 = angle;
+    placement.Angle2 = angle - FSpacing;
+    placement.Weight2 = (256 * AFrame + FFramesCount / 2) / FFramesCount;
+    platform::DrawLayer(slot->Pixels, FRotor.Pixels, placement);
+  }
+  slot->Frame = AFrame;
+  slot->LastUse = ++FRotorUses;
+  return slot->Pixels;
 }
 
 std::int64_t TFanLayers::Bytes() const {
   std::int64_t bytes = 0;
   for (const TLayer* layer : {&FRotor, &FFront})
     bytes += std::int64_t{layer->Pixels.Width()} * layer->Pixels.Height() * 4;
+  for (const TTurnedRotor& turned : FTurnedRotors)
+    bytes += std::int64_t{turned.Pixels.Width()} * turned.Pixels.Height() * 4;
   return bytes + FBackRuns.Bytes();
 }
 

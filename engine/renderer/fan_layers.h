@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -74,6 +75,10 @@ class TFanLayers {
   platform::TLayerPlacement Placement(const TLayer& ALayer, std::int32_t ASide) const;
   void Composite(platform::PixelBuffer& ASquare, const TLayer& ALayer, std::int32_t ASide,
                  double AAngle1, double AAngle2, int AWeight2) const;
+  // Frame AFrame's rotor alone, turned and mixed at ASide, premultiplied: the dearest part of a
+  // frame, kept for the few frames drawn last, so that the other fan, which mostly reaches a frame
+  // soon after the first, lays it over rather than turning it again.
+  const platform::PixelBuffer& RotorAt(std::int32_t ASide, std::int32_t AFrame) const;
 
   std::int32_t FSkin;
   std::int32_t FFramesCount;
@@ -83,6 +88,15 @@ class TFanLayers {
   TRowRuns FBackRuns;
   TLayer FRotor;
   TLayer FFront;
+  // RotorAt's turned rotors at side FRotorSide, each with the count of its last use.
+  struct TTurnedRotor {
+    std::int32_t Frame = -1;
+    std::uint64_t LastUse = 0;
+    platform::PixelBuffer Pixels;
+  };
+  mutable std::array<TTurnedRotor, 4> FTurnedRotors;
+  mutable std::uint64_t FRotorUses = 0;
+  mutable std::int32_t FRotorSide = 0;
 };
 
 }  // namespace vf

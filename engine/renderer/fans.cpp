@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/errors.h"
+#include "engine/renderer/layered_copy.h"
 
 namespace vf {
 
@@ -25,6 +26,17 @@ TGPRect SquareOf(const TFans::TBitmapFrame& position) {
 }
 
 bool Present(const TFans::TBitmapFrame& position) { return position.Pos.X != -1; }
+
+// Hands `use` a surface's pixels read in place, or null for no surface.
+template <typename Use>
+void WithPixels(const platform::Surface* surface, Use&& use) {
+  if (surface == nullptr) {
+    use(static_cast<const platform::PixelBuffer*>(nullptr));
+    return;
+  }
+  platform::EditPixels(surface->DC(), 0, 0, surface->Width(), surface->Height(),
+                       [&use](platform::PixelBuffer& pixels) { use(&pixels); });
+}
 
 bool Intersect(const TGPRect& a, const TGPRect& b) {
   return std::int64_t{a.X} < std::int64_t{b.X} + b.Width &&
@@ -101,24 +113,57 @@ void TFans::PaintTo(platform::Canvas ACanvas) {
   platform::PaintSurface(ACanvas, FCacheBmp.DC(), FCacheBmp.Width(), FCacheBmp.Height());
 }
 
-void TFans::CopyTo(platform::PixelBuffer& ATarget, std::span<const platform::Rect> AOnly) {
-  if (!ShowPending()) return;
+void TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::int32_t AFrame2,
+                   std::span<const platform::Rect> AOnly) {
+  FPending1 = FPending2 = -1;
+  if (FCacheBmp.Width() < 1 || FCacheBmp.Height() < 1) return;
+  // The kept frame each square shows, or none where the cache shows the frame itself: a stale
+  // frame drawn there now, kept when there is room.
+  const platform::Surface* kept[2] = {nullptr, nullptr};
+  const std::int32_t frames[2] = {AFrame1, AFrame2};
+  std::int32_t* inCache[2] = {&FInfo.Frame1, &FInfo.Frame2};
+  TBitmapFrame* positions[2] = {&FBitmapFrames.Frame1, &FBitmapFrames.Frame2};
+  for (std::size_t i = 0; i < 2; ++i) {
+    TBitmapFrame& position = *positions[i];
+    if (!Present(position)) {
+      *inCache[i] = frames[i];
+      continue;
+    }
+    if (frames[i] < 0 || static_cast<std::size_t>(frames[i]) >= position.Bitmaps.size())
+      throw EArgumentOutOfRangeException();
+    kept[i] = KeptFrame(position, frames[i]);
+    if (kept[i] == nullptr && *inCache[i] != frames[i]) {
+      DrawStaleFrame(FCacheBmp.DC(), position, frames[i]);
+      *inCache[i] = frames[i];
+      kept[i] = position.Bitmaps[static_cast<std::size_t>(frames[i])].get();
+    }
+  }
   const int width = std::min(ATarget.Width(), FCacheBmp.Width());
   const int height = std::min(ATarget.Height(), FCacheBmp.Height());
   if (width <= 0 || height <= 0) return;
   const platform::Rect whole{0, 0, width, height};
-  // The cache's own memory, read in place.
+  // The cache's memory and the kept frames', read in place.
   platform::EditPixels(FCacheBmp.DC(), 0, 0, width, height, [&](platform::PixelBuffer& picture) {
-    auto copy = [&](const platform::Rect& wanted) {
-      const int left = std::max(wanted.Left, whole.Left);
-      const int right = std::min(wanted.Right, whole.Right);
-      if (left >= right) return;
-      const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(platform::Pixel32);
-      for (int y = std::max(wanted.Top, whole.Top); y < std::min(wanted.Bottom, whole.Bottom); ++y)
-        std::memcpy(ATarget.Row(y) + left, picture.Row(y) + left, rowBytes);
-    };
-    if (AOnly.empty()) copy(whole);
-    for (const platform::Rect& wanted : AOnly) copy(wanted);
+    WithPixels(kept[0], [&](const platform::PixelBuffer* first) {
+      WithPixels(kept[1], [&](const platform::PixelBuffer* second) {
+        TCopyLayer layers[3] = {{whole, &picture}};
+        std::size_t count = 1;
+        for (const auto& [position, pixels] :
+             {std::pair{positions[0], first}, std::pair{positions[1], second}}) {
+          if (pixels == nullptr) continue;
+          layers[count++] = {{position->Pos.X, position->Pos.Y, position->Pos.X + pixels->Width(),
+                              position->Pos.Y + pixels->Height()},
+                             pixels};
+        }
+        const std::span<const TCopyLayer> shown(layers, count);
+        if (AOnly.empty()) CopyLayers(ATarget, whole, shown);
+        for (const platform::Rect& wanted : AOnly)
+          CopyLayers(ATarget,
+                     {std::max(wanted.Left, 0), std::max(wanted.Top, 0),
+                      std::min(wanted.Right, width), std::min(wanted.Bottom, height)},
+                     shown);
+      });
+    });
   });
 }
 
@@ -284,13 +329,48 @@ void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std
   TBitmapFrame& position = APosition == 0 ? FBitmapFrames.Frame1 : FBitmapFrames.Frame2;
   if (AFrame < 0 || static_cast<std::size_t>(AFrame) >= position.Bitmaps.size())
     throw EArgumentOutOfRangeException();
-  const auto& bitmap = position.Bitmaps[static_cast<std::size_t>(AFrame)];
-  if (!bitmap) {
+  const platform::Surface* bitmap = KeptFrame(position, AFrame);
+  if (bitmap == nullptr) {
     DrawStaleFrame(ADC, position, AFrame);
     return;
   }
   platform::BitBlt(ADC, position.Pos.X, position.Pos.Y, bitmap->Width(), bitmap->Height(),
                    bitmap->DC(), 0, 0);
+}
+
+// A frame drawn from layers goes straight onto a bitmap of its own, the background's square with
+// the frame over it, where in the cache it would be drawn and then cut out. Null when the frame is
+// not kept: it is drawn from the frame images, or there is no room, or its square is not wholly
+// inside the area and apart from the other.
+const platform::Surface* TFans::KeptFrame(TBitmapFrame& APosition, std::int32_t AFrame) {
+  const auto& bitmap = APosition.Bitmaps[static_cast<std::size_t>(AFrame)];
+  if (!bitmap && FLayers && DrawnApart(APosition)) MakeFrame(APosition, AFrame);
+  return bitmap.get();
+}
+
+bool TFans::DrawnApart(const TBitmapFrame& APosition) const {
+  const TGPRect square = SquareOf(APosition);
+  if (Clip(square, FInfo.Width, FInfo.Height) != square) return false;
+  const TBitmapFrame& other =
+      &APosition == &FBitmapFrames.Frame1 ? FBitmapFrames.Frame2 : FBitmapFrames.Frame1;
+  return !Present(other) || !Intersect(SquareOf(other), square);
+}
+
+void TFans::MakeFrame(TBitmapFrame& APosition, std::int32_t AFrame) {
+  const std::int64_t bytes = std::int64_t{APosition.Width} * APosition.Height * 4;
+  if (FFrameCacheOutOfMemory || bytes > FFrameCacheCap - FFrameCacheBytes) return;
+  try {
+    auto bitmap = std::make_unique<platform::Surface>();
+    bitmap->SetSize(APosition.Width, APosition.Height);
+    platform::BitBlt(bitmap->DC(), 0, 0, APosition.Width, APosition.Height,
+                     FBackground->Bitmap().DC(), APosition.Pos.X, APosition.Pos.Y);
+    DrawFanFrame(bitmap->DC(), MakeGPRect(0, 0, APosition.Width, APosition.Height), AFrame);
+    APosition.Bitmaps[static_cast<std::size_t>(AFrame)] = std::move(bitmap);
+    FFrameCacheBytes += bytes;
+  } catch (const std::bad_alloc&) {
+    // The frame is drawn again whenever it is shown.
+    FFrameCacheOutOfMemory = true;
+  }
 }
 
 // Draws a frame in place on a surface that shows the background at the area's coordinates, the

@@ -65,9 +65,12 @@ class TFans {
   void DrawTo(platform::DeviceContext ADC);
   // The same onto a current player's canvas: the whole cache painted once at the canvas's origin.
   void PaintTo(platform::Canvas ACanvas);
-  // The same into pixels of the caller's (a video frame): the cache copied row by row where both
-  // overlap, with nothing between; only the given rectangles of it when there are any.
-  void CopyTo(platform::PixelBuffer& ATarget, std::span<const platform::Rect> AOnly = {});
+  // Frames AFrame1 and AFrame2 shown in pixels of the caller's (a video frame), where both
+  // overlap, with nothing between: each square copied from its kept frame and the rest from the
+  // cache, so each pixel is written once; a stale frame is drawn into the cache first. Only the
+  // given rectangles when there are any.
+  void CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::int32_t AFrame2,
+              std::span<const platform::Rect> AOnly = {});
 
   // Writing an index reloads the images and rebuilds, unless the scene already has that skin:
   // then only the cache goes back to the background, so the next UpdateFan draws both fans.
@@ -132,6 +135,9 @@ class TFans {
   void DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std::int32_t AFrame);
   void DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition, std::int32_t AFrame);
   void KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource);
+  const platform::Surface* KeptFrame(TBitmapFrame& APosition, std::int32_t AFrame);
+  bool DrawnApart(const TBitmapFrame& APosition) const;
+  void MakeFrame(TBitmapFrame& APosition, std::int32_t AFrame);
   void DrawBackTo(platform::DeviceContext ADC) const;
   void PrepareLayers(std::int32_t ASide);
   void DrawFanFrame(platform::DeviceContext ADC, const TGPRect& ASquare, std::int32_t AFrame);

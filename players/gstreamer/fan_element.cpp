@@ -1,9 +1,11 @@
 #include "players/gstreamer/fan_element.h"
 
 #include <gst/audio/audio.h>
+#include <gst/base/gstadapter.h>
 #include <gst/pbutils/gstaudiovisualizer.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -15,7 +17,7 @@
 #include "engine/parametrs.h"
 #include "engine/renderer/fan_layout.h"
 #include "players/audio/levels.h"
-#include "players/gstreamer/frame_grid.h"
+#include "players/gstreamer/frame_slicer.h"
 #include "players/gstreamer/stream_clock.h"
 
 namespace vf::gst {
@@ -34,14 +36,21 @@ struct ElementState {
 
   // The streaming thread's.
   std::unique_ptr<TFanEngine> engine;
-  TFrameGrid grid;
   TStreamClock clock;
-  // The render just made, as the source pad's probe sees it pushed next: a repeat to drop, or a
-  // frame to stamp with its grid time.
-  GstBuffer* repeat = nullptr;
-  GstBuffer* shown = nullptr;
-  GstClockTime shownAt = GST_CLOCK_TIME_NONE;
+  // The audio since the last frame's block, cut into frames by the slicer.
+  GstAdapter* audio = gst_adapter_new();
+  TFrameSlicer slicer;
+
+  // The base class's pad functions that ours go on to; the pads are the element's.
+  GstPad* source = nullptr;
+  GstPadChainFunction baseChain = nullptr;
+  GstPadEventFunction baseSinkEvent = nullptr;
   GstPadEventFunction baseSourceEvent = nullptr;
+
+  ElementState() = default;
+  ElementState(const ElementState&) = delete;
+  ElementState& operator=(const ElementState&) = delete;
+  ~ElementState() { g_object_unref(audio); }
 };
 
 struct FanElement {
@@ -176,22 +185,9 @@ audio::ChannelLevels LevelsOf(GstAudioVisualizer* scope, GstBuffer* audio) {
 gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* video) {
   ElementState& state = *Self(scope)->state;
   if (!state.engine) return FALSE;
-  // The frame's span of the stream: where its audio starts, for as long as a frame lasts.
-  GstClockTime start = GST_BUFFER_PTS(video->buffer);
-  GstClockTime duration = GST_BUFFER_DURATION(video->buffer);
-  if (!GST_CLOCK_TIME_IS_VALID(duration)) duration = 0;
-  if (GST_CLOCK_TIME_IS_VALID(start)) {
-    const std::optional<std::uint64_t> place = state.grid.Place(start, duration);
-    if (!place) {
-      state.repeat = video->buffer;
-      return TRUE;
-    }
-    start = *place;
-    state.shown = video->buffer;
-    state.shownAt = start;
-  } else {
-    start = state.clock.LastEnd();
-  }
+  // The frame's span of the stream: its place on the grid, for as long as a frame lasts.
+  const GstClockTime start = GST_BUFFER_PTS(audio);
+  const GstClockTime duration = GST_BUFFER_DURATION(audio);
   return Guarded(scope, [&] {
     TFanEngine& engine = *state.engine;
     const audio::ChannelLevels levels = LevelsOf(scope, audio);
@@ -207,21 +203,60 @@ gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* vide
   });
 }
 
-// A render's buffer on its way out: a repeat is dropped, a frame stamped with its grid time.
-GstPadProbeReturn SourceBuffer(GstPad*, GstPadProbeInfo* info, gpointer element) {
-  ElementState& state = *Self(element)->state;
-  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-  if (buffer == state.repeat) {
-    state.repeat = nullptr;
-    return GST_PAD_PROBE_DROP;
+// The rates the caps agreed, as the slicer counts them.
+TFrameRates RatesOf(GstAudioVisualizer* scope) {
+  return {static_cast<std::uint64_t>(std::max(0, GST_AUDIO_INFO_RATE(&scope->ainfo))),
+          static_cast<std::uint64_t>(std::max(0, GST_VIDEO_INFO_FPS_N(&scope->vinfo))),
+          static_cast<std::uint64_t>(std::max(1, GST_VIDEO_INFO_FPS_D(&scope->vinfo))),
+          scope->req_spf};
+}
+
+// The audio on its way to the base class, one block per frame, each marked as a new start: the
+// base class renders it once at the frame's time and keeps nothing back to render again.
+GstFlowReturn SinkChain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
+  auto* scope = GST_AUDIO_VISUALIZER(parent);
+  ElementState& state = *Self(parent)->state;
+  // The base class agrees the video's caps with the first block it is given: an empty one, so the
+  // rates are known before the audio is cut.
+  if (gst_pad_needs_reconfigure(state.source) || scope->req_spf == 0) {
+    const GstFlowReturn result = state.baseChain(pad, parent, gst_buffer_new());
+    if (result != GST_FLOW_OK) {
+      gst_buffer_unref(buffer);
+      return result;
+    }
   }
-  if (buffer == state.shown) {
-    state.shown = nullptr;
-    buffer = gst_buffer_make_writable(buffer);
-    GST_BUFFER_PTS(buffer) = state.shownAt;
-    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  const TFrameRates rates = RatesOf(scope);
+  const auto frameBytes = static_cast<gsize>(GST_AUDIO_INFO_BPF(&scope->ainfo));
+  if (frameBytes == 0 || rates.FramesNum == 0) return state.baseChain(pad, parent, buffer);
+  if (state.slicer.SetRates(rates)) gst_adapter_clear(state.audio);
+  const std::optional<std::uint64_t> pts =
+      GST_BUFFER_PTS_IS_VALID(buffer) ? std::optional<std::uint64_t>(GST_BUFFER_PTS(buffer))
+                                      : std::nullopt;
+  if (state.slicer.Arrive(pts, GST_BUFFER_IS_DISCONT(buffer),
+                          gst_buffer_get_size(buffer) / frameBytes))
+    gst_adapter_clear(state.audio);
+  gst_adapter_push(state.audio, buffer);
+  while (const std::optional<TFrameSpan> frame = state.slicer.Next()) {
+    gst_adapter_flush(state.audio, frame->Skip * frameBytes);
+    GstBuffer* block = gst_adapter_take_buffer(state.audio, rates.SamplesPerFrame * frameBytes);
+    if (block == nullptr) return GST_FLOW_ERROR;
+    GST_BUFFER_PTS(block) = frame->Pts;
+    GST_BUFFER_DURATION(block) = frame->Duration;
+    GST_BUFFER_FLAG_SET(block, GST_BUFFER_FLAG_DISCONT);
+    const GstFlowReturn result = state.baseChain(pad, parent, block);
+    if (result != GST_FLOW_OK) return result;
   }
-  return GST_PAD_PROBE_OK;
+  return GST_FLOW_OK;
+}
+
+// A flush drops the audio kept: the next block starts a run at its own time.
+gboolean SinkEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
+  ElementState& state = *Self(parent)->state;
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+    gst_adapter_clear(state.audio);
+    state.slicer.Restart();
+  }
+  return state.baseSinkEvent(pad, parent, event);
 }
 
 // Late frames are drawn all the same: skipping one would skip its audio's levels, and the frames
@@ -238,7 +273,8 @@ GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition)
   ElementState& state = *Self(element)->state;
   // A new stream counts its ticks from its own first frame.
   if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
-    state.grid.Restart();
+    gst_adapter_clear(state.audio);
+    state.slicer.Restart();
     state.clock.Restart();
   }
   const GstStateChangeReturn result =
@@ -263,11 +299,18 @@ void InitInstance(GTypeInstance* instance, gpointer) {
   self->state = new ElementState;
   // The picture is the fans as drawn, not shaded over the frame before.
   g_object_set(instance, "shader", GST_AUDIO_VISUALIZER_SHADER_NONE, nullptr);
+  ElementState& state = *self->state;
   GstPad* source = gst_element_get_static_pad(GST_ELEMENT(instance), "src");
-  self->state->baseSourceEvent = GST_PAD_EVENTFUNC(source);
+  state.source = source;
+  state.baseSourceEvent = GST_PAD_EVENTFUNC(source);
   gst_pad_set_event_function(source, SourceEvent);
-  gst_pad_add_probe(source, GST_PAD_PROBE_TYPE_BUFFER, SourceBuffer, self, nullptr);
   gst_object_unref(source);
+  GstPad* sink = gst_element_get_static_pad(GST_ELEMENT(instance), "sink");
+  state.baseChain = GST_PAD_CHAINFUNC(sink);
+  state.baseSinkEvent = GST_PAD_EVENTFUNC(sink);
+  gst_pad_set_chain_function(sink, SinkChain);
+  gst_pad_set_event_function(sink, SinkEvent);
+  gst_object_unref(sink);
 }
 
 void InitClass(gpointer klass, gpointer) {

@@ -12,8 +12,6 @@ class TStreamClock {
  public:
   // The ticks due when the frame whose audio spans [start, end) is shown.
   std::uint32_t TicksDue(std::uint64_t start, std::uint64_t end);
-  // Where the last frame's span ended: the start of the next one when timestamps are missing.
-  std::uint64_t LastEnd() const { return FLastEnd; }
   void Restart() { FStarted = false; }
 
  private:
