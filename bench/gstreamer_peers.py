@@ -6,7 +6,13 @@ into fakesink as fast as it goes; the table shows wall seconds, speed against re
 seconds and the process's peak memory. Then the whole export of a track (decode, the element,
 H.264 and AAC, MP4) with the export command's defaults, and its speed against real time.
 
+The element's share of the export's CPU time is the CPU time of decoding and rendering the track
+into fakesink less that of decoding it alone. With --memory-minutes, the element renders that long
+a track and a one-minute one at 3840 x 2160: the same peak memory shows that nothing grows frame
+by frame.
+
 Usage: bench/gstreamer_peers.py [--bin DIR] [--out DIR] [--seconds N] [--export-seconds N]
+                                [--memory-minutes N]
   --bin: where libgstvindeluxfan.so and vindelux-fan-export are (build/linux/bin)
   --out: where the audio and the results go (build/bench-results/gstreamer)
 """
@@ -56,10 +62,19 @@ def main():
     parser.add_argument("--out", default=os.path.join(root, "build/bench-results/gstreamer"))
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--export-seconds", type=float, default=180)
+    parser.add_argument("--memory-minutes", type=float, default=0)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     env = dict(os.environ, GST_PLUGIN_PATH=args.bin,
                GST_REGISTRY=os.path.join(args.out, "registry.bin"))
+
+    def render(track_path, element, width, height):
+        """The element alone (or no element) after decoding, into fakesink as fast as it goes."""
+        caps = f"video/x-raw,width={width},height={height},framerate=30/1"
+        tail = ["!", element, "!", caps] if element else []
+        return run_measured(["gst-launch-1.0", "-q", "filesrc", f"location={track_path}", "!",
+                             "wavparse", "!", "audioconvert", *tail, "!", "fakesink",
+                             "sync=false"], env)
 
     track = os.path.join(args.out, f"track-{int(args.seconds)}s.wav")
     make_track(track, args.seconds)
@@ -69,12 +84,8 @@ def main():
     print("| --- | --- | --- | --- | --- | --- |")
     for width, height in SIZES:
         for element in PEERS:
-            caps = f"video/x-raw,width={width},height={height},framerate=30/1"
-            command = ["gst-launch-1.0", "-q", "filesrc", f"location={track}", "!", "wavparse",
-                       "!", "audioconvert", "!", element, "!", caps, "!", "fakesink",
-                       "sync=false"]
             try:
-                wall, cpu, memory = run_measured(command, env)
+                wall, cpu, memory = render(track, element, width, height)
             except subprocess.CalledProcessError:
                 print(f"| {element} | {width} x {height} | failed | | | |")
                 continue
@@ -91,6 +102,19 @@ def main():
         print(f"\nThe export of {args.export_seconds:g} s to MP4 at 1920 x 1080, 30 frames a "
               f"second: {wall:.1f} s ({args.export_seconds / wall:.2f}x real time), "
               f"CPU {cpu:.1f} s, peak memory {memory:.0f} MiB")
+        _, rendering, _ = render(long_track, "vindeluxfan", 1920, 1080)
+        _, decoding, _ = render(long_track, None, 0, 0)
+        element = max(0.0, rendering - decoding)
+        print(f"The element's share of its CPU time: {element:.1f} s of {cpu:.1f} s "
+              f"({100 * element / cpu:.0f}%)")
+
+    if args.memory_minutes > 0:
+        print()
+        for minutes in (1, args.memory_minutes):
+            memory_track = os.path.join(args.out, f"track-{int(minutes * 60)}s.wav")
+            make_track(memory_track, minutes * 60)
+            wall, cpu, memory = render(memory_track, "vindeluxfan", 3840, 2160)
+            print(f"{minutes:g} min at 3840 x 2160: {wall:.1f} s, peak memory {memory:.0f} MiB")
 
 
 if __name__ == "__main__":

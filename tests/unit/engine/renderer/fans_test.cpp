@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -291,6 +292,61 @@ TEST_P(FansTest, StaleAndUncachedFramesMatchTheFullPreRender) {
   for (TFans* fans : {&full.fans, &onDemand}) fans->UpdateFan(3, 5);
   EXPECT_TRUE(test::ImagesMatch(Pixels(onDemand.Cache()), Pixels(full.fans.Cache()),
                                 "after_background", {0, false}));
+}
+
+// A frame shown straight into the caller's pixels (a video frame) is the picture a render shows:
+// each square from its kept frame, a stale or uncached one drawn first, the rest from the cache;
+// only the rectangles asked for when there are any, and nothing beyond the scene's area.
+TEST_P(FansTest, CopyToShowsInTheCallersPixelsWhatARenderShows) {
+  const platform::Pixel32 untouched{1, 2, 3, 4};
+  auto filled = [&](int width, int height) {
+    platform::PixelBuffer pixels(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.At(x, y) = untouched;
+    return pixels;
+  };
+  const struct { std::int32_t width, height; } scenes[] = {{1280, 720}, {300, 200}, {1, 1}};
+  const std::pair<std::int32_t, std::int32_t> shows[] = {{0, 7}, {1, 7}, {29, 29}, {0, 7}};
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+    FullPreRender full(0, 3, s.width, s.height, GetParam());
+    TFans onDemand(0, 3, s.width, s.height, GetParam());
+    TFans uncached(0, 3, s.width, s.height, GetParam());
+    uncached.SetFrameCacheCap(0);
+    for (const auto& [frame1, frame2] : shows) {
+      SCOPED_TRACE(testing::Message() << "frames " << frame1 << ", " << frame2);
+      full.fans.UpdateFan(frame1, frame2);
+      for (TFans* fans : {&onDemand, &uncached}) {
+        // One column and row more than the area: they stay as they were.
+        platform::PixelBuffer target = filled(s.width + 1, s.height + 1);
+        fans->CopyTo(target, frame1, frame2);
+        platform::PixelBuffer area = filled(s.width, s.height);
+        for (int y = 0; y < s.height; ++y)
+          for (int x = 0; x < s.width; ++x) area.At(x, y) = target.At(x, y);
+        EXPECT_TRUE(test::ImagesMatch(area, Pixels(full.fans.Cache()), "copied", {0, false}));
+        EXPECT_EQ(target.At(s.width, s.height), untouched);
+        EXPECT_EQ(target.At(s.width, 0), untouched);
+      }
+    }
+    EXPECT_EQ(Kept(onDemand.BitmapFrames().Frame1), (std::vector<int>{0, 1, 29}));
+
+    // Only the first square: the pixels around it are left as they are.
+    const TFans::TBitmapFrame& first = onDemand.BitmapFrames().Frame1;
+    const platform::Rect square{first.Pos.X, first.Pos.Y, first.Pos.X + first.Width,
+                                first.Pos.Y + first.Height};
+    platform::PixelBuffer target = filled(s.width, s.height);
+    onDemand.CopyTo(target, 1, 7, std::span(&square, 1));
+    full.fans.UpdateFan(1, 7);
+    const platform::PixelBuffer shown = Pixels(full.fans.Cache());
+    long wrong = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        const bool inside =
+            x >= square.Left && x < square.Right && y >= square.Top && y < square.Bottom;
+        wrong += target.At(x, y) != (inside ? shown.At(x, y) : untouched);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // The kept frames never pass the cap; the frames beyond it are drawn at every showing, and a
