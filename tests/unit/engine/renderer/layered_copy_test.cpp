@@ -23,11 +23,14 @@ TEST(CopyLayers, EachPixelComesFromTheTopmostLayerThatHoldsIt) {
     std::vector<platform::Rect> areas;  // bottom first
     platform::Rect wanted;
   } cases[] = {
-      {"two squares apart over a whole", {{0, 0, 40, 20}, {2, 3, 12, 13}, {20, 3, 30, 13}},
+      {"two squares apart over a whole",
+       {{0, 0, 40, 20}, {2, 3, 12, 13}, {20, 3, 30, 13}},
        {0, 0, 40, 20}},
-      {"squares that overlap, and one beyond the target", {{0, 0, 40, 20}, {5, 5, 25, 15},
-       {15, 0, 50, 25}}, {0, 0, 40, 20}},
-      {"a wanted part, partly outside the target", {{0, 0, 40, 20}, {5, 5, 25, 15}},
+      {"squares that overlap, and one beyond the target",
+       {{0, 0, 40, 20}, {5, 5, 25, 15}, {15, 0, 50, 25}},
+       {0, 0, 40, 20}},
+      {"a wanted part, partly outside the target",
+       {{0, 0, 40, 20}, {5, 5, 25, 15}},
        {-5, 10, 30, 30}},
       {"no layer under some pixels", {{10, 4, 20, 8}}, {0, 0, 40, 20}},
   };
