@@ -58,10 +58,10 @@ void TFanEngine::PaintTo(platform::Canvas canvas) {
   if (Update()) FFans->PaintTo(canvas);
 }
 
-void TFanEngine::CopyPictureTo(platform::PixelBuffer& target,
-                               std::span<const platform::Rect> only) {
-  if (FFans != nullptr)
-    FFans->CopyTo(target, Load(FAnimation.Frame1), Load(FAnimation.Frame2), only);
+platform::Rect TFanEngine::CopyPictureTo(platform::PixelBuffer& target,
+                                         std::span<const platform::Rect> only) {
+  if (FFans == nullptr) return {};
+  return FFans->CopyTo(target, Load(FAnimation.Frame1), Load(FAnimation.Frame2), only);
 }
 
 TFanEngine::TFanSquares TFanEngine::FanSquares() const {

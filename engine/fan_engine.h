@@ -63,8 +63,11 @@ class TFanEngine {
   void DrawTo(platform::DeviceContext dc);
   void PaintTo(platform::Canvas canvas);
   // The same into the caller's pixels (a video frame, a view's picture): one copy of the whole
-  // picture, or of the given rectangles alone where only they changed.
-  void CopyPictureTo(platform::PixelBuffer& target, std::span<const platform::Rect> only = {});
+  // picture, or of the given rectangles alone where only they changed. Returns the part of the
+  // target the picture covers, from its top-left corner: empty without a scene, smaller than the
+  // target when the scene is.
+  platform::Rect CopyPictureTo(platform::PixelBuffer& target,
+                               std::span<const platform::Rect> only = {});
 
   // Where the fans are drawn in the area, one square each: all a turn changes in the picture.
   // None without a scene. Kept by value: asking at every picture costs no allocation.

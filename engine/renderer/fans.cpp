@@ -113,10 +113,10 @@ void TFans::PaintTo(platform::Canvas ACanvas) {
   platform::PaintSurface(ACanvas, FCacheBmp.DC(), FCacheBmp.Width(), FCacheBmp.Height());
 }
 
-void TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::int32_t AFrame2,
-                   std::span<const platform::Rect> AOnly) {
+platform::Rect TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1,
+                             std::int32_t AFrame2, std::span<const platform::Rect> AOnly) {
   FPending1 = FPending2 = -1;
-  if (FCacheBmp.Width() < 1 || FCacheBmp.Height() < 1) return;
+  if (FCacheBmp.Width() < 1 || FCacheBmp.Height() < 1) return {};
   // The kept frame each square shows, or none where the cache shows the frame itself: a stale
   // frame drawn there now, kept when there is room.
   const platform::Surface* kept[2] = {nullptr, nullptr};
@@ -140,7 +140,7 @@ void TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::in
   }
   const int width = std::min(ATarget.Width(), FCacheBmp.Width());
   const int height = std::min(ATarget.Height(), FCacheBmp.Height());
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0) return {};
   const platform::Rect whole{0, 0, width, height};
   // The cache's memory and the kept frames', read in place.
   platform::EditPixels(FCacheBmp.DC(), 0, 0, width, height, [&](platform::PixelBuffer& picture) {
@@ -165,6 +165,7 @@ void TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::in
       });
     });
   });
+  return whole;
 }
 
 bool TFans::ShowPending() {

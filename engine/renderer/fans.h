@@ -68,9 +68,9 @@ class TFans {
   // Frames AFrame1 and AFrame2 shown in pixels of the caller's (a video frame), where both
   // overlap, with nothing between: each square copied from its kept frame and the rest from the
   // cache, so each pixel is written once; a stale frame is drawn into the cache first. Only the
-  // given rectangles when there are any.
-  void CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::int32_t AFrame2,
-              std::span<const platform::Rect> AOnly = {});
+  // given rectangles when there are any. Returns where the target and the cache overlap.
+  platform::Rect CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame1, std::int32_t AFrame2,
+                        std::span<const platform::Rect> AOnly = {});
 
   // Writing an index reloads the images and rebuilds, unless the scene already has that skin:
   // then only the cache goes back to the background, so the next UpdateFan draws both fans.

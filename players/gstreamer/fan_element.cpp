@@ -46,11 +46,16 @@ struct ElementState {
   GstPadChainFunction baseChain = nullptr;
   GstPadEventFunction baseSinkEvent = nullptr;
   GstPadEventFunction baseSourceEvent = nullptr;
+  // The pool of the frames, as the base class agreed it at the last negotiation.
+  GstBufferPool* pool = nullptr;
 
   ElementState() = default;
   ElementState(const ElementState&) = delete;
   ElementState& operator=(const ElementState&) = delete;
-  ~ElementState() { g_object_unref(audio); }
+  ~ElementState() {
+    g_object_unref(audio);
+    if (pool != nullptr) gst_object_unref(pool);
+  }
 };
 
 struct FanElement {
@@ -167,30 +172,23 @@ gboolean Setup(GstAudioVisualizer* scope) {
   });
 }
 
-audio::ChannelLevels LevelsOf(GstAudioVisualizer* scope, GstBuffer* audio) {
-  GstMapInfo map;
-  if (!gst_buffer_map(audio, &map, GST_MAP_READ)) return {};
+audio::ChannelLevels LevelsOf(GstAudioVisualizer* scope, const void* data, std::size_t bytes) {
   const int channels = GST_AUDIO_INFO_CHANNELS(&scope->ainfo);
   const int frameBytes = GST_AUDIO_INFO_BPF(&scope->ainfo);
-  const std::size_t frames = frameBytes > 0 ? map.size / static_cast<std::size_t>(frameBytes) : 0;
-  audio::ChannelLevels levels;
+  const std::size_t frames = frameBytes > 0 ? bytes / static_cast<std::size_t>(frameBytes) : 0;
   if (GST_AUDIO_INFO_FORMAT(&scope->ainfo) == GST_AUDIO_FORMAT_F32)
-    levels = audio::PeakLevels(reinterpret_cast<const float*>(map.data), frames, channels);
-  else
-    levels = audio::PeakLevels(reinterpret_cast<const std::int16_t*>(map.data), frames, channels);
-  gst_buffer_unmap(audio, &map);
-  return levels;
+    return audio::PeakLevels(static_cast<const float*>(data), frames, channels);
+  return audio::PeakLevels(static_cast<const std::int16_t*>(data), frames, channels);
 }
 
-gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* video) {
+// One frame drawn into a video frame: the levels of its audio taken, the clock advanced to the end
+// of its span, the picture copied. Whatever the picture does not cover is black.
+bool Draw(GstAudioVisualizer* scope, const audio::ChannelLevels& levels, GstClockTime start,
+          GstClockTime duration, GstVideoFrame* video) {
   ElementState& state = *Self(scope)->state;
-  if (!state.engine) return FALSE;
-  // The frame's span of the stream: its place on the grid, for as long as a frame lasts.
-  const GstClockTime start = GST_BUFFER_PTS(audio);
-  const GstClockTime duration = GST_BUFFER_DURATION(audio);
+  if (!state.engine) return false;
   return Guarded(scope, [&] {
     TFanEngine& engine = *state.engine;
-    const audio::ChannelLevels levels = LevelsOf(scope, audio);
     engine.TakeLevels(levels.L, levels.R);
     for (std::uint32_t due = state.clock.TicksDue(start, start + duration); due > 0; --due)
       engine.Tick();
@@ -199,7 +197,11 @@ gboolean Render(GstAudioVisualizer* scope, GstBuffer* audio, GstVideoFrame* vide
     platform::PixelBuffer pixels = platform::PixelBuffer::Wrap(
         GST_VIDEO_FRAME_PLANE_DATA(video, 0), GST_VIDEO_FRAME_WIDTH(video),
         GST_VIDEO_FRAME_HEIGHT(video), GST_VIDEO_FRAME_PLANE_STRIDE(video, 0));
-    engine.CopyPictureTo(pixels);
+    const platform::Rect covered = engine.CopyPictureTo(pixels);
+    for (int y = 0; y < pixels.Height(); ++y) {
+      const int from = y < covered.Bottom ? covered.Right : 0;
+      std::fill(pixels.Row(y) + from, pixels.Row(y) + pixels.Width(), platform::Pixel32{});
+    }
   });
 }
 
@@ -211,8 +213,51 @@ TFrameRates RatesOf(GstAudioVisualizer* scope) {
           scope->req_spf};
 }
 
-// The audio on its way to the base class, one block per frame, each marked as a new start: the
-// base class renders it once at the frame's time and keeps nothing back to render again.
+// The pool the base class agreed for the frames, kept for the element's own frames.
+gboolean DecideAllocation(GstAudioVisualizer* scope, GstQuery* query) {
+  if (!parentClass->decide_allocation(scope, query)) return FALSE;
+  ElementState& state = *Self(scope)->state;
+  if (state.pool != nullptr) gst_object_unref(state.pool);
+  state.pool = nullptr;
+  if (gst_query_get_n_allocation_pools(query) > 0)
+    gst_query_parse_nth_allocation_pool(query, 0, &state.pool, nullptr, nullptr, nullptr);
+  return TRUE;
+}
+
+// A frame: a buffer of the agreed pool, every pixel written once, stamped with the frame's place
+// on the grid and pushed.
+GstFlowReturn PushFrame(GstAudioVisualizer* scope, const audio::ChannelLevels& levels,
+                        const TFrameSpan& span) {
+  ElementState& state = *Self(scope)->state;
+  if (state.pool == nullptr) return GST_FLOW_NOT_NEGOTIATED;
+  if (!gst_buffer_pool_is_active(state.pool) && !gst_buffer_pool_set_active(state.pool, TRUE)) {
+    GST_ELEMENT_ERROR(scope, RESOURCE, SETTINGS, ("Vindelux Fan: the frames' pool did not start"),
+                      (nullptr));
+    return GST_FLOW_ERROR;
+  }
+  GstBuffer* frame = nullptr;
+  const GstFlowReturn acquired = gst_buffer_pool_acquire_buffer(state.pool, &frame, nullptr);
+  if (acquired != GST_FLOW_OK) return acquired;
+  GST_BUFFER_PTS(frame) = span.Pts;
+  GST_BUFFER_DURATION(frame) = span.Duration;
+  gst_object_sync_values(GST_OBJECT(scope), span.Pts);
+  GstVideoFrame video;
+  if (!gst_video_frame_map(&video, &scope->vinfo, frame, GST_MAP_WRITE)) {
+    gst_buffer_unref(frame);
+    return GST_FLOW_ERROR;
+  }
+  const bool drawn = Draw(scope, levels, span.Pts, span.Duration, &video);
+  gst_video_frame_unmap(&video);
+  if (!drawn) {
+    gst_buffer_unref(frame);
+    return GST_FLOW_ERROR;
+  }
+  return gst_pad_push(state.source, frame);
+}
+
+// The audio cut into one block per frame, each frame drawn by the element itself. The base class
+// would render every block of audio shorter than two frames, and again over the audio it keeps
+// back, each time into a frame it clears first; it still agrees the caps, the pool and the events.
 GstFlowReturn SinkChain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
   auto* scope = GST_AUDIO_VISUALIZER(parent);
   ElementState& state = *Self(parent)->state;
@@ -236,14 +281,15 @@ GstFlowReturn SinkChain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
                           gst_buffer_get_size(buffer) / frameBytes))
     gst_adapter_clear(state.audio);
   gst_adapter_push(state.audio, buffer);
+  const gsize blockBytes = rates.SamplesPerFrame * frameBytes;
   while (const std::optional<TFrameSpan> frame = state.slicer.Next()) {
     gst_adapter_flush(state.audio, frame->Skip * frameBytes);
-    GstBuffer* block = gst_adapter_take_buffer(state.audio, rates.SamplesPerFrame * frameBytes);
+    const void* block = gst_adapter_map(state.audio, blockBytes);
     if (block == nullptr) return GST_FLOW_ERROR;
-    GST_BUFFER_PTS(block) = frame->Pts;
-    GST_BUFFER_DURATION(block) = frame->Duration;
-    GST_BUFFER_FLAG_SET(block, GST_BUFFER_FLAG_DISCONT);
-    const GstFlowReturn result = state.baseChain(pad, parent, block);
+    const audio::ChannelLevels levels = LevelsOf(scope, block, blockBytes);
+    gst_adapter_unmap(state.audio);
+    gst_adapter_flush(state.audio, blockBytes);
+    const GstFlowReturn result = PushFrame(scope, levels, *frame);
     if (result != GST_FLOW_OK) return result;
   }
   return GST_FLOW_OK;
@@ -281,8 +327,11 @@ GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition)
       GST_ELEMENT_CLASS(parentClass)->change_state(element, transition);
   switch (transition) {
     case GST_STATE_CHANGE_PAUSED_TO_READY:
-      // Streaming has stopped: the scene and its images go until the next negotiation.
+      // Streaming has stopped: the scene and its images go until the next negotiation, and the
+      // pool the base class has let go.
       state.engine.reset();
+      if (state.pool != nullptr) gst_object_unref(state.pool);
+      state.pool = nullptr;
       break;
     default: break;
   }
@@ -297,7 +346,8 @@ void Finalize(GObject* object) {
 void InitInstance(GTypeInstance* instance, gpointer) {
   FanElement* self = Self(instance);
   self->state = new ElementState;
-  // The picture is the fans as drawn, not shaded over the frame before.
+  // Every frame is drawn whole, so the base class's shading of the frame before would never show:
+  // it is off, as gst-inspect-1.0 then says.
   g_object_set(instance, "shader", GST_AUDIO_VISUALIZER_SHADER_NONE, nullptr);
   ElementState& state = *self->state;
   GstPad* source = gst_element_get_static_pad(GST_ELEMENT(instance), "src");
@@ -338,7 +388,7 @@ void InitClass(gpointer klass, gpointer) {
   gst_element_class_add_static_pad_template(elementClass, &sourceTemplate);
   auto* scopeClass = static_cast<GstAudioVisualizerClass*>(klass);
   scopeClass->setup = Setup;
-  scopeClass->render = Render;
+  scopeClass->decide_allocation = DecideAllocation;
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ bool TFrameSlicer::Arrive(std::optional<std::uint64_t> pts, bool discontinuous,
 
 std::optional<TFrameSpan> TFrameSlicer::Next() {
   if (!FStarted || FRates.SamplesPerFrame == 0 || FRates.FramesNum == 0) return std::nullopt;
-  const std::uint64_t first = std::max(
-      FFirstKept, Scale(FNext, FRates.SampleRate * FRates.FramesDen, FRates.FramesNum));
+  const std::uint64_t first =
+      std::max(FFirstKept, Scale(FNext, FRates.SampleRate * FRates.FramesDen, FRates.FramesNum));
   const std::uint64_t skip = first - FFirstKept;
   if (skip + FRates.SamplesPerFrame > FKept) return std::nullopt;
   TFrameSpan span{skip, FrameTime(FNext), FrameTime(FNext + 1) - FrameTime(FNext)};

@@ -12,8 +12,8 @@
 namespace vf::gst {
 
 struct TFrameRates {
-  std::uint64_t SampleRate = 0;       // samples a second, per channel
-  std::uint64_t FramesNum = 0;        // frames a second, as a fraction
+  std::uint64_t SampleRate = 0;  // samples a second, per channel
+  std::uint64_t FramesNum = 0;   // frames a second, as a fraction
   std::uint64_t FramesDen = 1;
   std::uint64_t SamplesPerFrame = 0;  // the block a frame is rendered from
   bool operator==(const TFrameRates&) const = default;
