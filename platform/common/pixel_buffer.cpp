@@ -8,10 +8,6 @@
 #include <new>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace platform {
 namespace {
 
@@ -25,20 +21,6 @@ std::size_t ByteCount(int width, int height) {
   return static_cast<std::size_t>(pixels) * sizeof(Pixel32);
 }
 
-// Large buffers (a video frame's picture, the kept frames of a large scene) are backed by huge
-// pages where the system offers them on request: the kernel then prepares their memory in 2 MiB
-// steps rather than page by page, which on a virtual machine costs more than writing the pixels.
-// Only whole huge pages inside the buffer are asked for; the rest stays as it is.
-void PreferHugePages([[maybe_unused]] std::uint8_t* bytes, [[maybe_unused]] std::size_t count) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto first = (reinterpret_cast<std::uintptr_t>(bytes) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + count) & ~(kHugePage - 1);
-  // Advice only: where it is refused the buffer works all the same.
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#endif
-}
-
 }  // namespace
 
 void PixelBuffer::FreeBytes::operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
@@ -48,7 +30,6 @@ PixelBuffer::PixelBuffer(int width, int height) {
   FCapacity = ByteCount(width, height);
   FStorage.reset(static_cast<std::uint8_t*>(std::calloc(FCapacity, 1)));
   if (!FStorage) throw std::bad_alloc();
-  PreferHugePages(FStorage.get(), FCapacity);
   FData = FStorage.get();
   FWidth = width;
   FHeight = height;
