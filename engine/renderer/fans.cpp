@@ -129,8 +129,6 @@ platform::Rect TFans::CopyTo(platform::PixelBuffer& ATarget, std::int32_t AFrame
       *inCache[i] = frames[i];
       continue;
     }
-    if (frames[i] < 0 || static_cast<std::size_t>(frames[i]) >= position.Bitmaps.size())
-      throw EArgumentOutOfRangeException();
     kept[i] = KeptFrame(position, frames[i]);
     if (kept[i] == nullptr && *inCache[i] != frames[i]) {
       DrawStaleFrame(FCacheBmp.DC(), position, frames[i]);
@@ -320,16 +318,14 @@ void TFans::RenderAllFrames() {
                        restore2.X, restore2.Y);
     DrawFanFrame(work.DC(), r1, i);
     if (second) DrawFanFrame(work.DC(), r2, i);
-    if (!position1.Bitmaps[item]) KeepFrame(position1, i, work.DC());
-    if (second && !position2.Bitmaps[item]) KeepFrame(position2, i, work.DC());
+    if (!position1.Bitmaps[item]) KeepFrame(position1, i, work.DC(), false);
+    if (second && !position2.Bitmaps[item]) KeepFrame(position2, i, work.DC(), false);
   }
 }
 
 void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std::int32_t AFrame) {
   if (APosition != 0 && APosition != 1) throw Exception(kErrorMessage);
   TBitmapFrame& position = APosition == 0 ? FBitmapFrames.Frame1 : FBitmapFrames.Frame2;
-  if (AFrame < 0 || static_cast<std::size_t>(AFrame) >= position.Bitmaps.size())
-    throw EArgumentOutOfRangeException();
   const platform::Surface* bitmap = KeptFrame(position, AFrame);
   if (bitmap == nullptr) {
     DrawStaleFrame(ADC, position, AFrame);
@@ -342,10 +338,13 @@ void TFans::DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std
 // A frame drawn from layers goes straight onto a bitmap of its own, the background's square with
 // the frame over it, where in the cache it would be drawn and then cut out. Null when the frame is
 // not kept: it is drawn from the frame images, or there is no room, or its square is not wholly
-// inside the area and apart from the other.
+// inside the area and apart from the other. An index the frames do not have raises.
 const platform::Surface* TFans::KeptFrame(TBitmapFrame& APosition, std::int32_t AFrame) {
+  if (AFrame < 0 || static_cast<std::size_t>(AFrame) >= APosition.Bitmaps.size())
+    throw EArgumentOutOfRangeException();
   const auto& bitmap = APosition.Bitmaps[static_cast<std::size_t>(AFrame)];
-  if (!bitmap && FLayers && DrawnApart(APosition)) MakeFrame(APosition, AFrame);
+  if (!bitmap && FLayers && DrawnApart(APosition))
+    KeepFrame(APosition, AFrame, FBackground->Bitmap().DC(), true);
   return bitmap.get();
 }
 
@@ -355,23 +354,6 @@ bool TFans::DrawnApart(const TBitmapFrame& APosition) const {
   const TBitmapFrame& other =
       &APosition == &FBitmapFrames.Frame1 ? FBitmapFrames.Frame2 : FBitmapFrames.Frame1;
   return !Present(other) || !Intersect(SquareOf(other), square);
-}
-
-void TFans::MakeFrame(TBitmapFrame& APosition, std::int32_t AFrame) {
-  const std::int64_t bytes = std::int64_t{APosition.Width} * APosition.Height * 4;
-  if (FFrameCacheOutOfMemory || bytes > FFrameCacheCap - FFrameCacheBytes) return;
-  try {
-    auto bitmap = std::make_unique<platform::Surface>();
-    bitmap->SetSize(APosition.Width, APosition.Height);
-    platform::BitBlt(bitmap->DC(), 0, 0, APosition.Width, APosition.Height,
-                     FBackground->Bitmap().DC(), APosition.Pos.X, APosition.Pos.Y);
-    DrawFanFrame(bitmap->DC(), MakeGPRect(0, 0, APosition.Width, APosition.Height), AFrame);
-    APosition.Bitmaps[static_cast<std::size_t>(AFrame)] = std::move(bitmap);
-    FFrameCacheBytes += bytes;
-  } catch (const std::bad_alloc&) {
-    // The frame is drawn again whenever it is shown.
-    FFrameCacheOutOfMemory = true;
-  }
 }
 
 // Draws a frame in place on a surface that shows the background at the area's coordinates, the
@@ -389,13 +371,14 @@ void TFans::DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition,
     if (position == &APosition || (Present(*position) && Intersect(SquareOf(*position), square)))
       DrawFanFrame(ADC, SquareOf(*position), AFrame);
   }
-  KeepFrame(APosition, AFrame, ADC);
+  KeepFrame(APosition, AFrame, ADC, false);
 }
 
-// Cuts a frame's square out of a surface into a bitmap of its own, unless that would take the
-// kept frames past the cap or the memory is not there; the frame then stays stale.
-void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame,
-                      platform::DeviceContext ASource) {
+// Cuts a frame's square out of a surface into a bitmap of its own, and draws the frame over it when
+// the surface shows only the background, unless that would take the kept frames past the cap or
+// the memory is not there; the frame then stays stale.
+void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource,
+                      bool ADrawFan) {
   const std::int64_t bytes = std::int64_t{APosition.Width} * APosition.Height * 4;
   if (FFrameCacheOutOfMemory || bytes > FFrameCacheCap - FFrameCacheBytes) return;
   try {
@@ -403,6 +386,8 @@ void TFans::KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame,
     bitmap->SetSize(APosition.Width, APosition.Height);
     platform::BitBlt(bitmap->DC(), 0, 0, APosition.Width, APosition.Height, ASource,
                      APosition.Pos.X, APosition.Pos.Y);
+    if (ADrawFan)
+      DrawFanFrame(bitmap->DC(), MakeGPRect(0, 0, APosition.Width, APosition.Height), AFrame);
     APosition.Bitmaps[static_cast<std::size_t>(AFrame)] = std::move(bitmap);
     FFrameCacheBytes += bytes;
   } catch (const std::bad_alloc&) {

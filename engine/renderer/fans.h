@@ -134,10 +134,10 @@ class TFans {
   void ForgetSize();
   void DrawFrameTo(platform::DeviceContext ADC, std::int32_t APosition, std::int32_t AFrame);
   void DrawStaleFrame(platform::DeviceContext ADC, TBitmapFrame& APosition, std::int32_t AFrame);
-  void KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource);
+  void KeepFrame(TBitmapFrame& APosition, std::int32_t AFrame, platform::DeviceContext ASource,
+                 bool ADrawFan);
   const platform::Surface* KeptFrame(TBitmapFrame& APosition, std::int32_t AFrame);
   bool DrawnApart(const TBitmapFrame& APosition) const;
-  void MakeFrame(TBitmapFrame& APosition, std::int32_t AFrame);
   void DrawBackTo(platform::DeviceContext ADC) const;
   void PrepareLayers(std::int32_t ASide);
   void DrawFanFrame(platform::DeviceContext ADC, const TGPRect& ASquare, std::int32_t AFrame);

@@ -54,7 +54,19 @@ struct ElementState {
   ElementState& operator=(const ElementState&) = delete;
   ~ElementState() {
     g_object_unref(audio);
+    KeepPool(nullptr);
+  }
+
+  // The pool of another negotiation, or none once streaming stops; the pool comes with a reference
+  // of its own.
+  void KeepPool(GstBufferPool* agreed) {
     if (pool != nullptr) gst_object_unref(pool);
+    pool = agreed;
+  }
+  // The audio kept is dropped: the next block starts a run at its own time.
+  void ForgetAudio() {
+    gst_adapter_clear(audio);
+    slicer.Restart();
   }
 };
 
@@ -198,6 +210,7 @@ bool Draw(GstAudioVisualizer* scope, const audio::ChannelLevels& levels, GstCloc
         GST_VIDEO_FRAME_PLANE_DATA(video, 0), GST_VIDEO_FRAME_WIDTH(video),
         GST_VIDEO_FRAME_HEIGHT(video), GST_VIDEO_FRAME_PLANE_STRIDE(video, 0));
     const platform::Rect covered = engine.CopyPictureTo(pixels);
+    if (covered.Right == pixels.Width() && covered.Bottom == pixels.Height()) return;
     for (int y = 0; y < pixels.Height(); ++y) {
       const int from = y < covered.Bottom ? covered.Right : 0;
       std::fill(pixels.Row(y) + from, pixels.Row(y) + pixels.Width(), platform::Pixel32{});
@@ -216,11 +229,10 @@ TFrameRates RatesOf(GstAudioVisualizer* scope) {
 // The pool the base class agreed for the frames, kept for the element's own frames.
 gboolean DecideAllocation(GstAudioVisualizer* scope, GstQuery* query) {
   if (!parentClass->decide_allocation(scope, query)) return FALSE;
-  ElementState& state = *Self(scope)->state;
-  if (state.pool != nullptr) gst_object_unref(state.pool);
-  state.pool = nullptr;
+  GstBufferPool* pool = nullptr;
   if (gst_query_get_n_allocation_pools(query) > 0)
-    gst_query_parse_nth_allocation_pool(query, 0, &state.pool, nullptr, nullptr, nullptr);
+    gst_query_parse_nth_allocation_pool(query, 0, &pool, nullptr, nullptr, nullptr);
+  Self(scope)->state->KeepPool(pool);
   return TRUE;
 }
 
@@ -272,7 +284,10 @@ GstFlowReturn SinkChain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
   }
   const TFrameRates rates = RatesOf(scope);
   const auto frameBytes = static_cast<gsize>(GST_AUDIO_INFO_BPF(&scope->ainfo));
-  if (frameBytes == 0 || rates.FramesNum == 0) return state.baseChain(pad, parent, buffer);
+  if (frameBytes == 0 || rates.FramesNum == 0) {
+    gst_buffer_unref(buffer);
+    return GST_FLOW_NOT_NEGOTIATED;
+  }
   if (state.slicer.SetRates(rates)) gst_adapter_clear(state.audio);
   const std::optional<std::uint64_t> pts =
       GST_BUFFER_PTS_IS_VALID(buffer) ? std::optional<std::uint64_t>(GST_BUFFER_PTS(buffer))
@@ -298,10 +313,7 @@ GstFlowReturn SinkChain(GstPad* pad, GstObject* parent, GstBuffer* buffer) {
 // A flush drops the audio kept: the next block starts a run at its own time.
 gboolean SinkEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
   ElementState& state = *Self(parent)->state;
-  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
-    gst_adapter_clear(state.audio);
-    state.slicer.Restart();
-  }
+  if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) state.ForgetAudio();
   return state.baseSinkEvent(pad, parent, event);
 }
 
@@ -319,8 +331,7 @@ GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition)
   ElementState& state = *Self(element)->state;
   // A new stream counts its ticks from its own first frame.
   if (transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
-    gst_adapter_clear(state.audio);
-    state.slicer.Restart();
+    state.ForgetAudio();
     state.clock.Restart();
   }
   const GstStateChangeReturn result =
@@ -330,8 +341,7 @@ GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition)
       // Streaming has stopped: the scene and its images go until the next negotiation, and the
       // pool the base class has let go.
       state.engine.reset();
-      if (state.pool != nullptr) gst_object_unref(state.pool);
-      state.pool = nullptr;
+      state.KeepPool(nullptr);
       break;
     default: break;
   }
